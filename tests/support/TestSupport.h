@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace TestSupport {
+
+// Loads the player's compiled translation for the given language into the application;
+// returns false when the file is missing. Passing an empty language removes it again.
+bool installTranslation(const QString &language);
+
+// Folder that holds the compiled translations of the build.
+QString translationsDir();
+
+// Writes the text to the file (creating parent folders); returns false on failure.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace TestSupport

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs one test with its own HOME, XDG_* and TMPDIR folders, removed afterwards.
+set -u
+xvfb=0
+if [ "${1:-}" = "--xvfb" ]; then xvfb=1; shift; fi
+root=$(mktemp -d "${TMPDIR:-/tmp}/vistrela-test.XXXXXX") || exit 1
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
+chmod 700 "$root/runtime" "$root/tmp"
+export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" \
+       XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime" TMPDIR="$root/tmp"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
+if [ "$xvfb" = 1 ]; then
+  export QT_QPA_PLATFORM=xcb
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+else
+  "$@"
+fi
