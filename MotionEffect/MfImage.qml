@@ -1,0 +1,5 @@
+import QtQuick
+
+// Image view of the motion effect.
+Image {
+}
