@@ -1,0 +1,319 @@
+#include "JovCommon.h"
+
+#include <MediaInfo/MediaInfo.h>
+
+#include <QCollator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+
+namespace Pyra {
+
+namespace {
+
+const QString ColourPrimaries = QStringLiteral("colour_primaries");
+const QString TransferCharacteristics = QStringLiteral("transfer_characteristics");
+const QString MatrixCoefficients = QStringLiteral("matrix_coefficients");
+
+// 7 transport-stream packets
+constexpr qint64 ColourReadBlockSize = 7 * 188;
+// a parser asking to seek again and again never ends the read otherwise
+constexpr int ColourReadMaxSeeks = 1024;
+
+QCollator naturalOrderCollator()
+{
+    // The C locale's collator compares code points and ignores numeric mode.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+} // namespace
+
+bool JovCommon::attachObjectToQmlEngine(QQmlApplicationEngine *engine, QObject *object, const QString &name)
+{
+    if (!engine || !object || !engine->rootContext())
+        return false;
+    engine->rootContext()->setContextProperty(name, object);
+    return true;
+}
+
+bool JovCommon::attachObjectToQmlEngine(QQmlApplicationEngine *engine, QVariant value, const QString &name)
+{
+    if (!engine || !engine->rootContext())
+        return false;
+    engine->rootContext()->setContextProperty(name, value);
+    return true;
+}
+
+QQuickItem *JovCommon::getItem(QQmlApplicationEngine *engine, const QString &objectName)
+{
+    if (!engine)
+        return nullptr;
+    const QList<QObject *> roots = engine->rootObjects();
+    if (roots.isEmpty() || !roots.first())
+        return nullptr;
+    return roots.first()->findChild<QQuickItem *>(objectName, Qt::FindChildrenRecursively);
+}
+
+QString JovCommon::getQmlIdFromItem(QQuickItem *item)
+{
+    if (!item)
+        return {};
+    QQmlContext *context = QQmlEngine::contextForObject(item);
+    if (!context)
+        return {};
+    return context->nameForObject(item);
+}
+
+JovDefs::MediaType JovCommon::getMediaTypeByName(const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix().toUpper();
+    return JovDefs::MediaType(mediaTypeExtensionMap().value(suffix, JovDefs::MediaType_Unknown));
+}
+
+const QMultiMap<int, QString> &JovCommon::extensionMediaTypeMap()
+{
+    static const QMultiMap<int, QString> map = [] {
+        const QList<QPair<int, QStringList>> rows = {
+            { JovDefs::MediaType_Image,
+                { QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("GIF"),
+                    QStringLiteral("PNG"), QStringLiteral("SVG") } },
+            { JovDefs::MediaType_Video,
+                { QStringLiteral("AVI"), QStringLiteral("MPG"), QStringLiteral("MPEG"), QStringLiteral("MP4"),
+                    QStringLiteral("MPEG4"), QStringLiteral("M4P"), QStringLiteral("MOV"),
+                    QStringLiteral("WEBM"), QStringLiteral("MKV"), QStringLiteral("ASF"),
+                    QStringLiteral("WMV") } },
+            { JovDefs::MediaType_Web,
+                { QStringLiteral("WEBSITE"), QStringLiteral("URL"), QStringLiteral("HTM"),
+                    QStringLiteral("HTML"), QStringLiteral("DESKTOP"), QStringLiteral("WEBLOC"),
+                    QStringLiteral("FILELOC") } },
+            { JovDefs::MediaType_PDF, { QStringLiteral("PDF") } },
+        };
+        QMultiMap<int, QString> result;
+        // a multi-map puts the newest value of a key first: insert backwards to keep table order
+        for (const auto &row : rows) {
+            for (auto it = row.second.crbegin(); it != row.second.crend(); ++it)
+                result.insert(row.first, *it);
+        }
+        return result;
+    }();
+    return map;
+}
+
+const QMap<QString, int> &JovCommon::mediaTypeExtensionMap()
+{
+    static const QMap<QString, int> map = [] {
+        QMap<QString, int> result;
+        const QMultiMap<int, QString> &types = extensionMediaTypeMap();
+        for (auto it = types.cbegin(); it != types.cend(); ++it)
+            result.insert(it.value(), it.key());
+        return result;
+    }();
+    return map;
+}
+
+const QStringList &JovCommon::extensionExceptFolder()
+{
+    static const QStringList list = {
+        QStringLiteral("APP"),
+        QStringLiteral("BAK"),
+        QStringLiteral("GIT"),
+        QStringLiteral("EXCEPT"),
+        QStringLiteral("WEB"),
+        QStringLiteral("WITHOUT"),
+        QStringLiteral("PHOTOSLIBRARY"),
+    };
+    return list;
+}
+
+QFileInfoList JovCommon::getSortedEntryList(
+    const QString &folder, QDir::Filters filters, bool skipExcludedFolders)
+{
+    const QDir dir(QDir::fromNativeSeparators(folder));
+    QFileInfoList entries;
+    const QFileInfoList listed = dir.entryInfoList(filters, QDir::NoSort);
+    for (const QFileInfo &entry : listed) {
+        const QString suffix = entry.suffix().toUpper();
+        if (skipExcludedFolders && entry.isDir()) {
+            if (!extensionExceptFolder().contains(suffix))
+                entries.append(entry);
+            continue;
+        }
+        const int type = mediaTypeExtensionMap().value(suffix, JovDefs::MediaType_Unknown);
+        if (type == JovDefs::MediaType_Unknown || type == JovDefs::MediaType_Text
+            || type == JovDefs::MediaType_Extra)
+            continue;
+        entries.append(entry);
+    }
+
+    const QCollator collator = naturalOrderCollator();
+    std::sort(entries.begin(), entries.end(), [&collator](const QFileInfo &a, const QFileInfo &b) {
+        const QString nameA = a.fileName();
+        const QString nameB = b.fileName();
+        const int order = collator.compare(nameA, nameB);
+        if (order != 0)
+            return order < 0;
+        // names the collator finds equal (img02, img2) still get one fixed order
+        return nameA < nameB;
+    });
+    return entries;
+}
+
+QFileInfoList JovCommon::getFileInfoListForFile(const QString &folder)
+{
+    return getSortedEntryList(folder, QDir::Files | QDir::NoDotAndDotDot, false);
+}
+
+QFileInfoList JovCommon::getFileInfoListForDir(const QString &folder)
+{
+    return getSortedEntryList(folder, QDir::Dirs | QDir::NoDotAndDotDot, false);
+}
+
+QFileInfoList JovCommon::getFileInfoListForBoth(const QString &folder)
+{
+    return getFileInfoListForFile(folder) + getFileInfoListForDir(folder);
+}
+
+QString JovCommon::normalizeToFilePath(const QString &pathOrUrl)
+{
+    const QString text = QDir::fromNativeSeparators(pathOrUrl);
+    const QUrl url = text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+        ? QUrl(text, QUrl::TolerantMode)
+        : QUrl::fromLocalFile(text);
+    return url.toLocalFile();
+}
+
+QString JovCommon::getReverseDomainString(const QString &dottedName, bool trailingDot)
+{
+    const QStringList parts = dottedName.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    QString result;
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        result += *it + QLatin1Char('.');
+    if (trailingDot) {
+        if (!result.endsWith(QLatin1Char('.')))
+            result += QLatin1Char('.');
+    } else if (result.endsWith(QLatin1Char('.'))) {
+        result.chop(1);
+    }
+    return result;
+}
+
+QRect JovCommon::getPrimaryScreenRect()
+{
+    if (!qGuiApp)
+        return {};
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+QRect JovCommon::getScreenRectByPoint(const QPoint &point)
+{
+    if (!qGuiApp)
+        return {};
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    return screen ? screen->geometry() : QRect();
+}
+
+QString JovCommon::getScreenManagerQmlName(int screenId)
+{
+    return QStringLiteral("screen_%1").arg(screenId);
+}
+
+qint64 JovCommon::extractDurationFromName(const QString &path)
+{
+    return extractDurationFromName(QFileInfo(path));
+}
+
+qint64 JovCommon::extractDurationFromName(const QFileInfo &file)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("t([\\+\\-])?(\\d+)*([a-z]+)*"), QRegularExpression::CaseInsensitiveOption);
+
+    // The time is only read after an "@": the text before the first one is the plain name.
+    QStringList segments = file.baseName().split(QLatin1Char('@'), Qt::KeepEmptyParts);
+    segments.removeFirst();
+    for (const QString &segment : std::as_const(segments)) {
+        if (segment.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = pattern.match(segment);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 n = (match.captured(1) + match.captured(2)).toLongLong(&ok, 10);
+        if (!ok)
+            continue;
+        if (n >= 1) {
+            qint64 ms = n;
+            if (match.captured(3).compare(QLatin1String("ms"), Qt::CaseInsensitive) != 0) {
+                constexpr qint64 maximum = std::numeric_limits<qint64>::max();
+                ms = n > maximum / 1000 ? maximum : n * 1000;
+            }
+            if (ms < 1000)
+                ms += 1000;
+            return ms;
+        }
+        if (n == 0)
+            return 0;
+        if (n == -2)
+            return -2;
+        return -1;
+    }
+    return -1;
+}
+
+QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
+{
+    MediaInfoLib::MediaInfo info;
+    QFile file(normalizeToFilePath(path));
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto fileSize = ZenLib::int64u(file.size());
+        info.Open_Buffer_Init(fileSize, 0);
+        QByteArray block(ColourReadBlockSize, Qt::Uninitialized);
+        int seeks = 0;
+        for (;;) {
+            const qint64 read = file.read(block.data(), block.size());
+            if (read <= 0)
+                break;
+            const size_t status = info.Open_Buffer_Continue(
+                reinterpret_cast<const ZenLib::int8u *>(block.constData()), size_t(read));
+            // bit 3: the parser needs no more data; 0 only means not recognised yet (a
+            // transport stream needs several blocks)
+            if (status & 0x08)
+                break;
+            // headers may sit anywhere (a MOV/MP4 index at the end): go where the parser asks
+            const ZenLib::int64u target = info.Open_Buffer_Continue_GoTo_Get();
+            if (target == ZenLib::int64u(-1))
+                continue;
+            if (target >= fileSize || ++seeks > ColourReadMaxSeeks || !file.seek(qint64(target)))
+                break;
+            info.Open_Buffer_Init(fileSize, target);
+        }
+        file.close();
+    } else {
+        info.Open_Buffer_Init();
+    }
+    info.Open_Buffer_Finalize();
+
+    QMap<QString, QString> result;
+    for (const QString &key : { ColourPrimaries, TransferCharacteristics, MatrixCoefficients }) {
+        const MediaInfoLib::String value
+            = info.Get(MediaInfoLib::Stream_Video, 0, key.toStdWString(), MediaInfoLib::Info_Text);
+        result.insert(key, QString::fromStdWString(value));
+    }
+    return result;
+}
+
+} // namespace Pyra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "JovDefs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QMultiMap>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QQmlApplicationEngine;
+class QQuickItem;
+
+namespace Pyra {
+
+// Static helpers shared by every part of the player; never instantiated.
+class JovCommon : public QObject
+{
+    Q_OBJECT
+public:
+    // Code carried by the error signals of the playback managers; the values are log levels.
+    enum ErrorCode {
+        ErrorCode_Warning = 4,
+        ErrorCode_Critical = 5,
+    };
+
+    static bool attachObjectToQmlEngine(QQmlApplicationEngine *engine, QObject *object, const QString &name);
+    static bool attachObjectToQmlEngine(QQmlApplicationEngine *engine, QVariant value, const QString &name);
+    [[nodiscard]] static QQuickItem *getItem(QQmlApplicationEngine *engine, const QString &objectName);
+    [[nodiscard]] static QString getQmlIdFromItem(QQuickItem *item);
+
+    [[nodiscard]] static JovDefs::MediaType getMediaTypeByName(const QString &name);
+    [[nodiscard]] static const QMultiMap<int, QString> &extensionMediaTypeMap();
+    [[nodiscard]] static const QMap<QString, int> &mediaTypeExtensionMap();
+    [[nodiscard]] static const QStringList &extensionExceptFolder();
+
+    [[nodiscard]] static QFileInfoList getSortedEntryList(
+        const QString &folder, QDir::Filters filters, bool skipExcludedFolders);
+    [[nodiscard]] static QFileInfoList getFileInfoListForFile(const QString &folder);
+    [[nodiscard]] static QFileInfoList getFileInfoListForDir(const QString &folder);
+    [[nodiscard]] static QFileInfoList getFileInfoListForBoth(const QString &folder);
+
+    [[nodiscard]] static QString normalizeToFilePath(const QString &pathOrUrl);
+    [[nodiscard]] static QString getReverseDomainString(const QString &dottedName, bool trailingDot);
+
+    [[nodiscard]] static QRect getPrimaryScreenRect();
+    [[nodiscard]] static QRect getScreenRectByPoint(const QPoint &point);
+    [[nodiscard]] static QString getScreenManagerQmlName(int screenId);
+
+    // Milliseconds (at least 1000), 0, -2 (the video's own length) or -1 (no time in the name).
+    [[nodiscard]] static qint64 extractDurationFromName(const QString &path);
+    [[nodiscard]] static qint64 extractDurationFromName(const QFileInfo &file);
+
+    // Always the keys "colour_primaries", "transfer_characteristics" and "matrix_coefficients".
+    [[nodiscard]] static QMap<QString, QString> getVideoColorFormats(const QString &path);
+
+private:
+    JovCommon() = delete;
+};
+
+} // namespace Pyra
