@@ -1,0 +1,4 @@
+CREATE INDEX "AppConfig_IDX" ON "AppConfig_TBL" (
+	"Id"	ASC,
+	"Name"	ASC
+);

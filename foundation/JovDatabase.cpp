@@ -1,0 +1,656 @@
+#include "JovDatabase.h"
+
+#include "JovDefs.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace Pyra {
+
+namespace {
+
+const char *const MessageContext = "Pyra::JovConfig";
+
+const char *const MsgOpenConfig
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Failed to open the database of the config.");
+const char *const MsgGetTable
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Failed to execute the SQL to get a table.");
+const char *const MsgReadScript
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Unable to read the SQL to create the table.");
+const char *const MsgCreateTable
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Unable to create the table of database for config.");
+const char *const MsgOpenConfiguration
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Unable to open the database of the configuration.");
+const char *const MsgInsert
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Failed to insert a record to the database.");
+const char *const MsgNoId = QT_TRANSLATE_NOOP("Pyra::JovConfig", "This data contains no Id.");
+const char *const MsgExecute = QT_TRANSLATE_NOOP(
+    "Pyra::JovConfig", "Unable to execute the SQL for the database of the configuration.(%1)");
+const char *const MsgEmptyId = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Id is empty.");
+const char *const MsgOpen = QT_TRANSLATE_NOOP("Pyra::JovConfig", "Failed to open the database.");
+const char *const MsgNotFound = QT_TRANSLATE_NOOP("Pyra::JovConfig", "The record of Id (%1) was not found.");
+const char *const MsgNoColumns = QT_TRANSLATE_NOOP("Pyra::JovConfig", "To specify the columns are required.");
+const char *const MsgUnknownColumn
+    = QT_TRANSLATE_NOOP("Pyra::JovConfig", "The column (%1) is not in the table of the configuration.");
+
+void setMessage(QString *message, const char *text)
+{
+    if (message)
+        *message = QCoreApplication::translate(MessageContext, text);
+}
+
+void setMessage(QString *message, const char *text, const QString &arg)
+{
+    if (message)
+        *message = QCoreApplication::translate(MessageContext, text).arg(arg);
+}
+
+// Opens the connection when it is not open; openedHere tells whether this call opened it.
+bool openIfNeeded(QSqlDatabase &db, bool *openedHere)
+{
+    *openedHere = false;
+    if (db.isOpen())
+        return true;
+    if (!db.open())
+        return false;
+    *openedHere = true;
+    return true;
+}
+
+void closeIf(QSqlDatabase &db, bool openedHere)
+{
+    if (openedHere)
+        db.close();
+}
+
+// Empty texts are stored as NULL, booleans as 0 or 1; everything else as it is.
+QVariant bindable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : value;
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+bool checkColumns(const QStringList &names, QString *message)
+{
+    for (const QString &name : names) {
+        if (JovDatabase::columnNumber(name) < 0) {
+            setMessage(message, MsgUnknownColumn, name);
+            return false;
+        }
+    }
+    return true;
+}
+
+void bindRow(QSqlQuery &query, const QVariantMap &row)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        query.bindValue(QStringLiteral(":%1").arg(it.key()), bindable(it.value()));
+}
+
+QString subIdOf(int number)
+{
+    return QStringLiteral("%1%2").arg(JovDatabase::idPrefix()).arg(number, 9, 10, QLatin1Char('0'));
+}
+
+// Runs a prepared counting statement with the value bound to the placeholder; -1 on failure.
+qint64 countOf(QSqlQuery &query, const QString &placeholder, const QVariant &value)
+{
+    query.bindValue(placeholder, bindable(value));
+    qint64 count = -1;
+    if (query.exec() && query.next()) {
+        bool ok = false;
+        const qint64 n = query.value(0).toLongLong(&ok);
+        if (ok)
+            count = n;
+    }
+    // a statement left unfinished keeps the file's read lock from other processes
+    query.finish();
+    return count;
+}
+
+} // namespace
+
+JovDatabase::ThreadConnection::~ThreadConnection()
+{
+    // runs on the ending thread: its native id may be reused, so the name must be free again
+    QMutexLocker locker(&JovDatabase::instance()->m_mutex);
+    QSqlDatabase::removeDatabase(name);
+}
+
+JovDatabase::JovDatabase(QObject *parent)
+    : QObject(parent)
+{
+}
+
+JovDatabase *JovDatabase::instance()
+{
+    static JovDatabase *const db = new JovDatabase;
+    return db;
+}
+
+void JovDatabase::setDatabaseFile(const QString &path)
+{
+    instance()->_setDatabaseFile(path);
+}
+
+QString JovDatabase::databaseFile()
+{
+    return instance()->_databaseFile();
+}
+
+QSqlDatabase JovDatabase::getDatabase()
+{
+    return instance()->_getDatabase();
+}
+
+QString JovDatabase::createConnectionIdForCurrentThread()
+{
+    const auto threadId = static_cast<qint64>(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    return QStringLiteral("id-%1-%2").arg(QCoreApplication::applicationPid()).arg(threadId);
+}
+
+void JovDatabase::_setDatabaseFile(const QString &path)
+{
+    QMutexLocker locker(&m_mutex);
+    m_databaseFile = path;
+}
+
+QString JovDatabase::_databaseFile() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_databaseFile;
+}
+
+QSqlDatabase JovDatabase::_getDatabase()
+{
+    QMutexLocker locker(&m_mutex);
+    const QString name = createConnectionIdForCurrentThread();
+    if (m_connections.hasLocalData() && m_connections.localData()->name == name
+        && QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen())
+            db.open();
+        return db;
+    }
+    // a name registered without this thread's owner belongs to a thread that has gone
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_databaseFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    m_connections.setLocalData(new ThreadConnection(name));
+    return db;
+}
+
+QString JovDatabase::tableName()
+{
+    return QStringLiteral("AppConfig_TBL");
+}
+
+QString JovDatabase::indexName()
+{
+    return QStringLiteral("AppConfig_IDX");
+}
+
+QString JovDatabase::mainId()
+{
+    return QStringLiteral("WID000000001");
+}
+
+QString JovDatabase::idPrefix()
+{
+    return QStringLiteral("WID");
+}
+
+QString JovDatabase::rowVersion()
+{
+    return QStringLiteral("3.0.0.0");
+}
+
+const QStringList &JovDatabase::columnNames()
+{
+    using namespace JovDefs;
+    static const QStringList names {
+        NameStrs::Id,
+        NameStrs::Enabled,
+        NameStrs::ConfigType,
+        NameStrs::Name,
+        NameStrs::Version,
+        NameStrs::UpdateTime,
+        NameStrs::AutoStart,
+        NameStrs::ReferMainSettings,
+        GroupStrs::Window,
+        GroupStrs::Basic,
+        GroupStrs::Content,
+        GroupStrs::Transition,
+        GroupStrs::MotionEffect,
+        GroupStrs::Others,
+    };
+    return names;
+}
+
+int JovDatabase::columnNumber(const QString &name)
+{
+    return columnNames().indexOf(name);
+}
+
+bool JovDatabase::createDataBase(QString *message)
+{
+    QSqlDatabase db = getDatabase();
+    if (!db.isOpen() && !db.open()) {
+        setMessage(message, MsgOpenConfig);
+        return false;
+    }
+    bool present = false;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
+            query.finish();
+            db.close();
+            setMessage(message, MsgGetTable);
+            return false;
+        }
+        while (!present && query.next())
+            present = query.value(QStringLiteral("name")).toString() == tableName();
+    }
+    if (!present) {
+        const QStringList scripts { QStringLiteral(":/SQL/CreateTableAppConfig.sql"),
+            QStringLiteral(":/SQL/CreateIndexAppConfig.sql") };
+        for (const QString &script : scripts) {
+            QFile file(script);
+            if (!file.open(QIODevice::ReadOnly)) {
+                db.close();
+                setMessage(message, MsgReadScript);
+                return false;
+            }
+            QString sql = QString::fromUtf8(file.readAll());
+            sql.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
+            bool done = false;
+            {
+                QSqlQuery query(db);
+                done = query.exec(sql);
+            }
+            if (!done) {
+                db.close();
+                setMessage(message, MsgCreateTable);
+                return false;
+            }
+        }
+    }
+    db.close();
+    return true;
+}
+
+bool JovDatabase::insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message)
+{
+    if (row.isEmpty()) {
+        setMessage(message, MsgInsert);
+        return false;
+    }
+    if (!checkColumns(row.keys(), message))
+        return false;
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere)) {
+        setMessage(message, MsgOpenConfiguration);
+        return false;
+    }
+    QStringList columns;
+    QStringList placeholders;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        columns << it.key();
+        placeholders << QStringLiteral(":%1").arg(it.key());
+    }
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(tableName(), columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    bool done = false;
+    {
+        QSqlQuery query(db);
+        done = query.prepare(sql);
+        if (done) {
+            bindRow(query, row);
+            done = query.exec();
+        }
+    }
+    closeIf(db, openedHere);
+    if (!done)
+        setMessage(message, MsgInsert);
+    return done;
+}
+
+bool JovDatabase::updateDataBase(
+    const QVariantMap &values, QSqlDatabase &db, QString *message, const QVariantMap &rowWhenMissing)
+{
+    const QString idColumn = JovDefs::NameStrs::Id;
+    if (!values.contains(idColumn)) {
+        setMessage(message, MsgNoId);
+        return false;
+    }
+    if (!checkColumns(values.keys(), message))
+        return false;
+    const QString id = values.value(idColumn).toString();
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere)) {
+        setMessage(message, MsgOpenConfiguration);
+        return false;
+    }
+    if (!rowWhenMissing.isEmpty()) {
+        qint64 count = -1;
+        QString error;
+        {
+            QSqlQuery query(db);
+            if (query.prepare(QStringLiteral("SELECT COUNT(*) AS size FROM %1 WHERE %2=:%2")
+                                  .arg(tableName(), idColumn)))
+                count = countOf(query, QStringLiteral(":%1").arg(idColumn), id);
+            error = query.lastError().text();
+        }
+        if (count < 0) {
+            closeIf(db, openedHere);
+            setMessage(message, MsgExecute, error);
+            return false;
+        }
+        if (count < 1) {
+            const bool inserted = insertValueToDataBase(rowWhenMissing, db, message);
+            closeIf(db, openedHere);
+            return inserted;
+        }
+    }
+    QStringList sets;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() != idColumn)
+            sets << QStringLiteral(" %1=:%1").arg(it.key());
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET%2 WHERE %3=:%3")
+                            .arg(tableName(), sets.join(QLatin1Char(',')), idColumn);
+    bool done = false;
+    int changed = 0;
+    QString error;
+    {
+        QSqlQuery query(db);
+        done = query.prepare(sql);
+        if (done) {
+            bindRow(query, values);
+            done = query.exec();
+            changed = query.numRowsAffected();
+        }
+        error = query.lastError().text();
+    }
+    closeIf(db, openedHere);
+    if (!done) {
+        setMessage(message, MsgExecute, error);
+        return false;
+    }
+    if (changed < 1) {
+        setMessage(message, MsgNotFound, id);
+        return false;
+    }
+    return true;
+}
+
+QVariantMap JovDatabase::loadAndGetParamsFromDataBase(
+    QSqlDatabase &db, const QString &id, QString *message, bool *found, bool *failed)
+{
+    if (found)
+        *found = false;
+    if (failed)
+        *failed = false;
+    QVariantMap result;
+    if (id.isEmpty()) {
+        setMessage(message, MsgEmptyId);
+        return result;
+    }
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere)) {
+        if (failed)
+            *failed = true;
+        setMessage(message, MsgOpen);
+        return result;
+    }
+    bool executed = false;
+    QString error;
+    {
+        QSqlQuery query(db);
+        const QString idColumn = JovDefs::NameStrs::Id;
+        if (query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2=:%2").arg(tableName(), idColumn))) {
+            query.bindValue(QStringLiteral(":%1").arg(idColumn), id);
+            executed = query.exec();
+        }
+        if (executed && query.next()) {
+            for (const QString &column : columnNames())
+                result.insert(column, query.value(column));
+        }
+        error = query.lastError().text();
+    }
+    closeIf(db, openedHere);
+    if (!executed) {
+        if (failed)
+            *failed = true;
+        setMessage(message, MsgExecute, error);
+        return result;
+    }
+    if (result.isEmpty()) {
+        setMessage(message, MsgNotFound, id);
+        return result;
+    }
+    if (found)
+        *found = true;
+    return result;
+}
+
+QVariantMap JovDatabase::loadColumnsFromDataBase(
+    const QStringList &columns, QSqlDatabase &db, const QString &id, QString *message, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    QVariantMap result;
+    if (columns.isEmpty()) {
+        setMessage(message, MsgNoColumns);
+        return result;
+    }
+    if (!checkColumns(columns, message))
+        return result;
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere)) {
+        setMessage(message, MsgOpen);
+        return result;
+    }
+    QStringList parts;
+    for (const QString &column : columns)
+        parts << QStringLiteral(" %1").arg(column);
+    const QString idColumn = JovDefs::NameStrs::Id;
+    bool executed = false;
+    bool gotRow = false;
+    QString error;
+    {
+        QSqlQuery query(db);
+        if (query.prepare(QStringLiteral("SELECT%1 FROM %2 WHERE %3=:%3")
+                              .arg(parts.join(QLatin1Char(',')), tableName(), idColumn))) {
+            query.bindValue(QStringLiteral(":%1").arg(idColumn), id);
+            executed = query.exec();
+        }
+        if (executed && query.next()) {
+            gotRow = true;
+            for (const QString &column : columns)
+                result.insert(column, query.value(column));
+        }
+        error = query.lastError().text();
+    }
+    closeIf(db, openedHere);
+    if (!executed)
+        setMessage(message, MsgExecute, error);
+    else if (!gotRow)
+        setMessage(message, MsgNotFound, id);
+    if (ok)
+        *ok = gotRow;
+    return result;
+}
+
+bool JovDatabase::saveWindowName(const QString &id, const QString &name, QString *message)
+{
+    using namespace JovDefs;
+    QSqlDatabase db = getDatabase();
+    return updateDataBase({ { NameStrs::Id, id }, { NameStrs::Name, name },
+                              { NameStrs::UpdateTime, getCurrentDateTimeString() } },
+        db, message);
+}
+
+bool JovDatabase::saveAutoStart(const QString &id, bool autoStart, QString *message)
+{
+    using namespace JovDefs;
+    QSqlDatabase db = getDatabase();
+    return updateDataBase({ { NameStrs::Id, id }, { NameStrs::AutoStart, autoStart },
+                              { NameStrs::UpdateTime, getCurrentDateTimeString() } },
+        db, message);
+}
+
+bool JovDatabase::saveWindowInfo(const QString &id, const QByteArray &windows, QString *message)
+{
+    using namespace JovDefs;
+    QSqlDatabase db = getDatabase();
+    return updateDataBase({ { NameStrs::Id, id }, { GroupStrs::Window, windows },
+                              { NameStrs::UpdateTime, getCurrentDateTimeString() } },
+        db, message);
+}
+
+QString JovDatabase::getNewSubId(bool reserve)
+{
+    const QString idColumn = JovDefs::NameStrs::Id;
+    const QString enabledColumn = JovDefs::NameStrs::Enabled;
+    const QString idPlaceholder = QStringLiteral(":%1").arg(idColumn);
+    QSqlDatabase db = getDatabase();
+    // opened afresh so that a database file replaced since the last use is the one written
+    if (!db.open())
+        return {};
+    QString result;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(idColumn, tableName()))
+            || !query.next()) {
+            query.finish();
+            db.close();
+            return {};
+        }
+        bool ok = false;
+        int number = query.value(0).toString().mid(3).toInt(&ok, 10);
+        query.finish();
+        if (!ok)
+            number = 0;
+        number = (number >= 10 && number <= 999999998) ? number + 1 : 11;
+
+        QSqlQuery probe(db);
+        QSqlQuery insert(db);
+        if (!probe.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:%2").arg(tableName(), idColumn))
+            || (reserve
+                && !insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, :%3)")
+                                       .arg(tableName(), idColumn, enabledColumn)))) {
+            probe.finish();
+            db.close();
+            return {};
+        }
+        for (int i = 0; i < 1000000000; ++i) {
+            const QString candidate = subIdOf(number);
+            const qint64 count = countOf(probe, idPlaceholder, candidate);
+            if (count < 0)
+                break;
+            if (count < 1) {
+                if (!reserve) {
+                    result = candidate;
+                    break;
+                }
+                insert.bindValue(idPlaceholder, candidate);
+                insert.bindValue(QStringLiteral(":%1").arg(enabledColumn), 0);
+                const bool inserted = insert.exec();
+                insert.finish();
+                if (inserted) {
+                    result = candidate;
+                    break;
+                }
+                // another process may have reserved it in between; anything else is a failure
+                if (countOf(probe, idPlaceholder, candidate) < 1)
+                    break;
+            }
+            number = number >= 999999999 ? 11 : number + 1;
+        }
+    }
+    db.close();
+    return result;
+}
+
+QString JovDatabase::getCorrectedWindowName(QSqlDatabase &db, const QString &name, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere))
+        return name;
+    const QString nameColumn = JovDefs::NameStrs::Name;
+    const QString placeholder = QStringLiteral(":%1").arg(nameColumn);
+    QString result = name;
+    bool found = false;
+    {
+        QSqlQuery probe(db);
+        if (probe.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:%2 AND %3=1")
+                              .arg(tableName(), nameColumn, JovDefs::NameStrs::Enabled))) {
+            qint64 count = countOf(probe, placeholder, name);
+            if (count == 0) {
+                found = true;
+            } else if (count > 0) {
+                for (int n = 1; n < 2147483647; ++n) {
+                    const QString candidate = QStringLiteral("%1 %2").arg(name).arg(n);
+                    count = countOf(probe, placeholder, candidate);
+                    if (count < 0)
+                        break;
+                    if (count == 0) {
+                        result = candidate;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    closeIf(db, openedHere);
+    if (ok)
+        *ok = found;
+    return found ? result : name;
+}
+
+bool JovDatabase::validateAsSubId(const QString &id)
+{
+    if (!id.startsWith(idPrefix(), Qt::CaseInsensitive))
+        return false;
+    const QString digits = id.mid(idPrefix().size());
+    if (digits.size() != 9)
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const int number = digits.toInt();
+    return number >= 11 && number <= 999999999;
+}
+
+bool JovDatabase::validateAsMainId(const QString &id)
+{
+    return id.isEmpty() || id.compare(mainId(), Qt::CaseInsensitive) == 0;
+}
+
+QString JovDatabase::getCurrentDateTimeString()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
+} // namespace Pyra

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QThreadStorage>
+#include <QVariantMap>
+
+namespace Pyra {
+
+// Process-wide access to the settings database: one SQLite connection per live thread, and the
+// row operations on the settings table. Messages are translated in the settings record's context.
+class JovDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    // Milliseconds a statement waits while another connection or process holds the write lock.
+    static constexpr int BusyTimeoutMs = 10000;
+
+    static JovDatabase *instance();
+
+    static void setDatabaseFile(const QString &path);
+    [[nodiscard]] static QString databaseFile();
+    // The calling thread's connection; use it on this thread only.
+    [[nodiscard]] static QSqlDatabase getDatabase();
+    [[nodiscard]] static QString createConnectionIdForCurrentThread();
+
+    void _setDatabaseFile(const QString &path);
+    [[nodiscard]] QString _databaseFile() const;
+    [[nodiscard]] QSqlDatabase _getDatabase();
+
+    // Store constants.
+    [[nodiscard]] static QString tableName();
+    [[nodiscard]] static QString indexName();
+    [[nodiscard]] static QString mainId();
+    [[nodiscard]] static QString idPrefix();
+    [[nodiscard]] static QString rowVersion();
+    // The 14 columns of the table, in table order; their position is the column number.
+    [[nodiscard]] static const QStringList &columnNames();
+    // -1 when the name is not a column (compared exactly).
+    [[nodiscard]] static int columnNumber(const QString &name);
+
+    // Creates the table and its index when the table is missing.
+    static bool createDataBase(QString *message = nullptr);
+    // Inserts one row; every key must be a column.
+    static bool insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message = nullptr);
+    // Updates the given columns of the row named by the map's Id. When the row is missing, inserts
+    // rowWhenMissing if that is not empty, otherwise fails.
+    static bool updateDataBase(const QVariantMap &values, QSqlDatabase &db, QString *message = nullptr,
+        const QVariantMap &rowWhenMissing = {});
+    // Reads the row of the id, keyed by column name. found: a row came back; failed: the query
+    // itself failed (so nothing is known about the row).
+    [[nodiscard]] static QVariantMap loadAndGetParamsFromDataBase(QSqlDatabase &db, const QString &id,
+        QString *message = nullptr, bool *found = nullptr, bool *failed = nullptr);
+    // Reads the named columns of the row of the id; ok is false on any failure or when no row came back.
+    [[nodiscard]] static QVariantMap loadColumnsFromDataBase(const QStringList &columns, QSqlDatabase &db,
+        const QString &id, QString *message = nullptr, bool *ok = nullptr);
+
+    // Writes of a few columns on the calling thread's connection; UpdateTime becomes now.
+    static bool saveWindowName(const QString &id, const QString &name, QString *message = nullptr);
+    static bool saveAutoStart(const QString &id, bool autoStart, QString *message = nullptr);
+    static bool saveWindowInfo(const QString &id, const QByteArray &windows, QString *message = nullptr);
+
+    // A free sub-window id, reserved by a row with Enabled 0 when asked; empty on failure.
+    [[nodiscard]] static QString getNewSubId(bool reserve);
+    // The name made unique among the enabled rows; ok false (and the name unchanged) on failure.
+    [[nodiscard]] static QString getCorrectedWindowName(
+        QSqlDatabase &db, const QString &name, bool *ok = nullptr);
+
+    [[nodiscard]] static bool validateAsSubId(const QString &id);
+    [[nodiscard]] static bool validateAsMainId(const QString &id);
+    [[nodiscard]] static QString getCurrentDateTimeString();
+
+private:
+    explicit JovDatabase(QObject *parent = nullptr);
+
+    // Owned by the thread's local storage: removes the thread's connection when the thread ends.
+    struct ThreadConnection
+    {
+        explicit ThreadConnection(const QString &name)
+            : name(name)
+        {
+        }
+        ~ThreadConnection();
+        QString name;
+    };
+
+    // recursive: replacing a thread's owner removes its connection under the same lock
+    mutable QRecursiveMutex m_mutex;
+    QString m_databaseFile;
+    QThreadStorage<ThreadConnection *> m_connections;
+};
+
+} // namespace Pyra
