@@ -1,0 +1,20 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Lumo::TeskPdf</name>
+    <message><source>No error.</source><translation>エラーはありません。</translation></message>
+    <message><source>Unknown error.</source><translation>不明なエラーです。</translation></message>
+    <message><source>File not found or could not be opened.</source><translation>ファイルが見つからないか、開けませんでした。</translation></message>
+    <message><source>File not in PDF format or corrupted.</source><translation>ファイルがPDF形式でないか、破損しています。</translation></message>
+    <message><source>Password required or incorrect password.</source><translation>パスワードが必要か、パスワードが正しくありません。</translation></message>
+    <message><source>Unsupported security scheme.</source><translation>サポートされていないセキュリティ方式です。</translation></message>
+    <message><source>Page not found or content error.</source><translation>ページが見つからないか、内容にエラーがあります。</translation></message>
+    <message><source>The PDF engine cannot be loaded: %1</source><translation>PDFエンジンを読み込めません: %1</translation></message>
+</context>
+<context>
+    <name>Lumo::TeskPdfImageProvider</name>
+    <message><source>The PDF file cannot be loaded: %1</source><translation>PDFファイルを読み込めません: %1</translation></message>
+    <message><source>The PDF page cannot be rendered: %1 (page %2)</source><translation>PDFのページを描画できません: %1 (%2ページ)</translation></message>
+</context>
+</TS>
