@@ -59,6 +59,10 @@ public:
     // Always the keys "colour_primaries", "transfer_characteristics" and "matrix_coefficients".
     [[nodiscard]] static QMap<QString, QString> getVideoColorFormats(const QString &path);
 
+    // Pages of a local PDF file, answered through the process-wide page-count cache while the file
+    // is unchanged; 0 when it cannot be counted. Defined by the content library (vistrela_content).
+    [[nodiscard]] static int getPdfPageCount(QString &path);
+
 private:
     JovCommon() = delete;
 };

@@ -1,3 +1,4 @@
+#include "JovCommon.h"
 #include "LogCapture.h"
 #include "PdfFixtures.h"
 #include "TeskPdf.h"
@@ -37,6 +38,10 @@ private slots:
         pdf.close();
         TeskPdf::InitLibrary();
         TeskPdf::DestroyLibrary();
+        lock.unlock();
+
+        QString path = file;
+        QCOMPARE(Pyra::JovCommon::getPdfPageCount(path), 0);
     }
 };
 
