@@ -9,6 +9,9 @@ namespace Pyra::JovDefs {
 // Identifier of the application: bundle id, data folder name, launch-agent and shared-memory keys.
 inline const QString ApplicationId = QStringLiteral("com.morvane.Vistrela");
 
+// Qt Multimedia back end (QT_MEDIA_BACKEND) of this platform when FFmpeg is not chosen.
+inline const QString PlatformMediaBackend = QStringLiteral("gstreamer");
+
 enum MediaType : qint32 {
     MediaType_Unknown = 0,
     MediaType_Image = 1,
