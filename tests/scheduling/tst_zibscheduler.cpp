@@ -1,0 +1,334 @@
+#include "DayLog.h"
+#include "ScheduleFixture.h"
+#include "ZibScheduler.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Nerot::ZibDataInfo;
+using Nerot::ZibDefs;
+using Nerot::ZibExecutableInfo;
+using Nerot::ZibScheduler;
+
+namespace {
+
+// Answers each reading with the next moment of its script, then keeps the last one.
+class ScriptedClock : public Nerot::ZibClock
+{
+public:
+    explicit ScriptedClock(const QList<QDateTime> &script)
+        : m_script(script)
+    {
+    }
+    QDateTime now() const override
+    {
+        QMutexLocker locker(&m_lock);
+        const QDateTime moment = m_script.at(qMin(m_readings, m_script.size() - 1));
+        ++m_readings;
+        return moment;
+    }
+    // true once every moment of the script has been read
+    [[nodiscard]] bool consumed() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_readings > m_script.size();
+    }
+
+private:
+    mutable QMutex m_lock;
+    QList<QDateTime> m_script;
+    mutable int m_readings = 0;
+};
+
+QDateTime at(const QString &time, const QString &date = QStringLiteral("2026-03-10"))
+{
+    return QDateTime::fromString(date + QLatin1Char('T') + time, Qt::ISODateWithMs);
+}
+
+QList<QDateTime> moments(const QStringList &times)
+{
+    QList<QDateTime> list;
+    for (const QString &time : times)
+        list << at(time);
+    return list;
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestZibScheduler : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void triggerRunsOncePerFallingDue_data();
+    void triggerRunsOncePerFallingDue();
+    void publishesChangedEntriesOnly();
+    void startAndStop();
+    void schedulePath();
+    void emptyPathWarnsOnce();
+    void directLookUp();
+    void processRegistry();
+
+private:
+    // Runs a scheduler on the file through the scripted moments and stops it.
+    void runThrough(ZibScheduler &scheduler, const QSharedPointer<ScriptedClock> &clock);
+
+    QTemporaryDir m_dir;
+    QString m_schedule;
+    QString m_output;
+};
+
+void TestZibScheduler::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(DayLog::start(m_dir.filePath(QStringLiteral("logs"))));
+    const QString script = m_dir.filePath(QStringLiteral("append.sh"));
+    m_output = m_dir.filePath(QStringLiteral("runs.txt"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho ran >> \"$1\"\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    ZibExecutableInfo action = ZibExecutableInfo::getUserDefinedInfo();
+    action.setPath(script);
+    action.setArguments(QLatin1Char('"') + m_output + QLatin1Char('"'));
+    m_schedule = m_dir.filePath(QStringLiteral("schedule.qxscd"));
+    const QList<ScheduleFixture::Row> rows {
+        { "2026-03-10", ZibDefs::DIT_Date, "day", 0, 1440, ZibDefs::TIT_Url, "/c/day", {} },
+        { "2026-03-10", ZibDefs::DIT_Date, "noon", 720, -1, ZibDefs::TIT_Trigger, {},
+            ZibExecutableInfo::listToJsonString({ action }) },
+        { "2026-03-11", ZibDefs::DIT_Date, "next day", 0, 1440, ZibDefs::TIT_Url, "/c/next", {} },
+    };
+    QCOMPARE(ScheduleFixture::createScheduleFile(m_schedule, rows), QString());
+}
+
+void TestZibScheduler::runThrough(ZibScheduler &scheduler, const QSharedPointer<ScriptedClock> &clock)
+{
+    QSignalSpy stopped(&scheduler, &ZibScheduler::stopped);
+    scheduler.setClock(clock);
+    scheduler.start();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->consumed(), 15000);
+    scheduler.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 5000);
+}
+
+void TestZibScheduler::triggerRunsOncePerFallingDue_data()
+{
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<int>("runs");
+
+    QTest::newRow("one tick a second")
+        << QStringList { "11:59:58.990", "11:59:59.990", "12:00:00.990", "12:00:01.990" } << 1;
+    QTest::newRow("ticks doubled in second 0")
+        << QStringList { "11:59:59.990", "12:00:00.950", "12:00:00.970", "12:00:00.990", "12:00:01.990" }
+        << 1;
+    QTest::newRow("tick on the boundary and just after")
+        << QStringList { "11:59:59.999", "12:00:00.000", "12:00:00.990", "12:00:01.990" } << 1;
+    QTest::newRow("tick delayed past second 0")
+        << QStringList { "11:59:59.990", "12:00:02.990", "12:00:03.990" } << 1;
+    QTest::newRow("late first tick") << QStringList { "11:59:59.950", "12:00:01.950" } << 1;
+    QTest::newRow("clock stepped back over the boundary") << QStringList { "11:59:59.990", "12:00:00.960",
+        "11:59:59.970", "12:00:00.990", "12:00:01.990" } << 1;
+    QTest::newRow("clock stepped two minutes forward") << QStringList { "11:59:59.990", "12:02:00.990" } << 1;
+    QTest::newRow("started after second 0") << QStringList { "12:00:01.990", "12:00:02.990" } << 0;
+}
+
+void TestZibScheduler::triggerRunsOncePerFallingDue()
+{
+    QFETCH(QStringList, ticks);
+    QFETCH(int, runs);
+    QFile::remove(m_output);
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    runThrough(scheduler, QSharedPointer<ScriptedClock>::create(moments(ticks)));
+    if (runs > 0)
+        QTRY_COMPARE_WITH_TIMEOUT(readLines(m_output).size(), runs, 5000);
+    QTest::qWait(300);
+    QCOMPARE(readLines(m_output).size(), runs);
+}
+
+void TestZibScheduler::publishesChangedEntriesOnly()
+{
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    QVERIFY(!scheduler.currentTimeInfo().isValid());
+    QSignalSpy changed(&scheduler, &ZibScheduler::currentTimeInfoChanged);
+    const QList<QDateTime> ticks { at("09:00:00.990"), at("09:00:01.990"), at("09:00:02.990"),
+        at("09:00:00.990", "2026-03-11"), at("09:00:01.990", "2026-03-11") };
+    runThrough(scheduler, QSharedPointer<ScriptedClock>::create(ticks));
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(0).at(0).value<ZibDataInfo::TimeInfo>().url, QStringLiteral("/c/day"));
+    QCOMPARE(changed.at(1).at(0).value<ZibDataInfo::TimeInfo>().url, QStringLiteral("/c/next"));
+    QCOMPARE(scheduler.currentTimeInfo().url, QStringLiteral("/c/next"));
+}
+
+void TestZibScheduler::startAndStop()
+{
+    ZibScheduler scheduler;
+    QSignalSpy started(&scheduler, &ZibScheduler::started);
+    QSignalSpy stopped(&scheduler, &ZibScheduler::stopped);
+    QSignalSpy threadFinished(&scheduler, &ZibScheduler::workerThreadFinished);
+    scheduler.stop();
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!scheduler.running());
+
+    scheduler.setSchedulePath(m_schedule);
+    scheduler.start();
+    scheduler.start();
+    QTRY_COMPARE(started.count(), 1);
+    QVERIFY(scheduler.running());
+    scheduler.stop();
+    QTRY_COMPARE(stopped.count(), 2);
+    QTRY_COMPARE(threadFinished.count(), 1);
+    QVERIFY(!scheduler.running());
+
+    // a second run evaluates again, once started and once stopped
+    scheduler.start();
+    QTRY_COMPARE(started.count(), 2);
+    scheduler.stop();
+    QTRY_COMPARE(stopped.count(), 3);
+    QTRY_COMPARE(threadFinished.count(), 2);
+    QTest::qWait(100);
+    QCOMPARE(started.count(), 2);
+    QCOMPARE(stopped.count(), 3);
+
+    // a scheduler destroyed while it runs ends its worker's run and releases it
+    auto *running = new ZibScheduler;
+    running->setSchedulePath(m_schedule);
+    QSignalSpy runningStarted(running, &ZibScheduler::started);
+    running->start();
+    QVERIFY(runningStarted.wait(3000));
+    delete running;
+    QTest::qWait(1500);
+}
+
+void TestZibScheduler::schedulePath()
+{
+    ZibScheduler scheduler;
+    QSignalSpy changed(&scheduler, &ZibScheduler::schedulePathChanged);
+    scheduler.setSchedulePath(m_schedule);
+    scheduler.setSchedulePath(m_schedule);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(scheduler.schedulePath(), m_schedule);
+
+    const QString first = m_dir.filePath(QStringLiteral("first.qxscd"));
+    const QString other = m_dir.filePath(QStringLiteral("other.qxscd"));
+    for (const QString &path : { first, other }) {
+        const QString url = QStringLiteral("/c/") + QFileInfo(path).baseName();
+        QCOMPARE(ScheduleFixture::createScheduleFile(path,
+                     { { "2000-01-01", ZibDefs::DIT_Default, "d", 0, 1440, ZibDefs::TIT_Url, url, {} } }),
+            QString());
+    }
+    scheduler.setSchedulePath(first);
+    QSignalSpy entry(&scheduler, &ZibScheduler::currentTimeInfoChanged);
+    scheduler.start();
+    QTRY_COMPARE(entry.count(), 1);
+    QCOMPARE(scheduler.currentTimeInfo().url, QStringLiteral("/c/first"));
+    scheduler.setSchedulePath(other);
+    QCOMPARE(changed.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(scheduler.currentTimeInfo().url, QStringLiteral("/c/other"), 3000);
+    QCOMPARE(scheduler.schedulePath(), other);
+    QSignalSpy stopped(&scheduler, &ZibScheduler::stopped);
+    scheduler.stop();
+    QVERIFY(stopped.wait(3000));
+}
+
+void TestZibScheduler::emptyPathWarnsOnce()
+{
+    const qsizetype before = DayLog::settledCount();
+    ZibScheduler scheduler;
+    QSignalSpy changed(&scheduler, &ZibScheduler::currentTimeInfoChanged);
+    runThrough(scheduler,
+        QSharedPointer<ScriptedClock>::create(
+            moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" })));
+    QCOMPARE(DayLog::settledLinesAfter(before),
+        QStringList { QStringLiteral("[Warning]\tThe specified data path is empty.") });
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestZibScheduler::directLookUp()
+{
+    const QString path = m_dir.filePath(QStringLiteral("always.qxscd"));
+    QCOMPARE(ScheduleFixture::createScheduleFile(path,
+                 { { "2000-01-01", ZibDefs::DIT_Default, "d", 0, 1440, ZibDefs::TIT_Url, "/c/always", {} } }),
+        QString());
+    QCOMPARE(
+        ZibScheduler::getCurrentUrlTimeInfoByDirect(path, QLocale(), true).url, QStringLiteral("/c/always"));
+    QVERIFY(!ZibScheduler::getCurrentUrlTimeInfoByDirect(
+        m_dir.filePath(QStringLiteral("none.qxscd")), QLocale(), true)
+                 .isValid());
+}
+
+void TestZibScheduler::processRegistry()
+{
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    scheduler.registerProcess(4242, QStringLiteral("/before/start")); // no worker yet: nothing
+    QSignalSpy started(&scheduler, &ZibScheduler::started);
+    scheduler.start();
+    QVERIFY(started.wait(3000));
+
+    QProcess child;
+    child.start(QStringLiteral("/bin/sleep"), { QStringLiteral("30") });
+    QVERIFY(child.waitForStarted());
+    const qint64 pid = child.processId();
+    const qsizetype before = DayLog::settledCount();
+    scheduler.registerProcess(pid, QStringLiteral("/first/path"));
+    scheduler.registerProcess(pid, QStringLiteral("/bin/sleep"));
+    scheduler.registerProcess(0, QStringLiteral("/zero"));
+    scheduler.registerProcess(-5, QStringLiteral("/negative"));
+    scheduler.registerProcess(QCoreApplication::applicationPid(), QStringLiteral("/myself"));
+    scheduler.monitorProcesses();
+    QStringList log = DayLog::settledLinesAfter(before);
+    QCOMPARE(log.size(), 6);
+    QCOMPARE(log.at(0), QStringLiteral("[Notice]\tp_registerProcess: %1, /first/path").arg(pid));
+    QCOMPARE(log.at(1), QStringLiteral("[Notice]\tp_registerProcess: %1, /bin/sleep").arg(pid));
+    QCOMPARE(log.at(2), QStringLiteral("[Notice]\tp_registerProcess: 0, /zero"));
+    QVERIFY(log.at(5).startsWith(
+        QStringLiteral("[Notice]\tProcess \"/negative\" (PID -5) has exited. (Started at ")));
+
+    // the child ends: reported once, then forgotten
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    const qsizetype afterExit = DayLog::lines().size();
+    scheduler.monitorProcesses();
+    scheduler.monitorProcesses();
+    log = DayLog::settledLinesAfter(afterExit);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral(R"(^\[Notice\]	Process "/bin/sleep" \(PID %1\) has exited\. )"
+                                          R"(\(Started at \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\)$)")
+                               .arg(pid))
+            .match(log.first())
+            .hasMatch(),
+        qPrintable(log.first()));
+
+    // an unregistered process is not watched
+    scheduler.unregisterProcess(QCoreApplication::applicationPid());
+    QSignalSpy stopped(&scheduler, &ZibScheduler::stopped);
+    scheduler.stop();
+    QVERIFY(stopped.wait(3000));
+    const qsizetype idle = DayLog::lines().size();
+    scheduler.registerProcess(-6, QStringLiteral("/idle")); // the worker is home again: handled at once
+    scheduler.unregisterProcess(-6);
+    scheduler.monitorProcesses();
+    QCOMPARE(DayLog::settledLinesAfter(idle),
+        QStringList { QStringLiteral("[Notice]\tp_registerProcess: -6, /idle") });
+}
+
+QTEST_GUILESS_MAIN(TestZibScheduler)
+#include "tst_zibscheduler.moc"
