@@ -3,6 +3,7 @@
 #include "JovCommon.h"
 #include "JovDatabase.h"
 #include "JovLog.h"
+#include "MacOSAutoStart.h"
 #include "MacOSUuid.h"
 
 #include <QDebug>
@@ -13,7 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cmath>
 
@@ -973,6 +976,7 @@ QString JovConfig::dirPath() const
 void JovConfig::setDirPath(const QString &folder)
 {
     store(m_dirPath, folder);
+    setupDatabase();
 }
 
 QDir JovConfig::subDir() const
@@ -1650,6 +1654,455 @@ void JovConfig::setParamsOfOthersFromJsonString(const QByteArray &json)
         else if (key == NameStrs::KeysForToShowControlBar)
             setKeysForToShowControlBar(modifiersFromJson(value));
     }
+}
+
+// ---- Settings database ----
+
+QString JovConfig::getDataBaseFilePath() const
+{
+    return QStringLiteral("%1/%2").arg(dirPath(), CONFIG_DB_NAME);
+}
+
+void JovConfig::setupDatabase()
+{
+    JovDatabase::setDatabaseFile(getDataBaseFilePath());
+}
+
+QSqlDatabase JovConfig::getDataBaseObject() const
+{
+    return JovDatabase::getDatabase();
+}
+
+bool JovConfig::createDataBase(QString *message)
+{
+    return JovDatabase::createDataBase(message);
+}
+
+QVariantMap JovConfig::getMappedParams() const
+{
+    using namespace JovDefs;
+    const QString id = m_id.isEmpty() ? CONFIG_ID_MAIN : m_id;
+    return { { NameStrs::Id, id }, { NameStrs::Enabled, 1 },
+        { NameStrs::ConfigType, id.compare(CONFIG_ID_MAIN, Qt::CaseInsensitive) == 0 ? 0 : 1 },
+        { NameStrs::Name, m_name }, { NameStrs::Version, ProgramVersion },
+        { NameStrs::UpdateTime, getCurrentDateTimeString() }, { NameStrs::AutoStart, m_autoStart },
+        { NameStrs::ReferMainSettings, m_referMainSettings }, { GroupStrs::Window, getJsonStringOfWindow() },
+        { GroupStrs::Basic, getJsonStringOfBasic() }, { GroupStrs::Content, getJsonStringOfContent() },
+        { GroupStrs::Transition, getJsonStringOfTransition() },
+        { GroupStrs::MotionEffect, getJsonStringOfMotionEffect() },
+        { GroupStrs::Others, getJsonStringOfOthers() } };
+}
+
+bool JovConfig::insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message)
+{
+    return JovDatabase::insertValueToDataBase(row, db, message);
+}
+
+bool JovConfig::updateDataBase(
+    const QVariantMap &values, QSqlDatabase &db, QString *message, bool insertWhenMissing)
+{
+    return JovDatabase::updateDataBase(
+        values, db, message, insertWhenMissing ? getMappedParams() : QVariantMap());
+}
+
+QVariantMap JovConfig::loadAndGetParamsFromDataBase(
+    QSqlDatabase &db, const QString &id, QString *message, bool *found)
+{
+    return JovDatabase::loadAndGetParamsFromDataBase(db, id, message, found);
+}
+
+bool JovConfig::saveWindowName()
+{
+    return JovDatabase::saveWindowName(m_id, m_name);
+}
+
+bool JovConfig::saveAutoStart()
+{
+    return JovDatabase::saveAutoStart(m_id, m_autoStart);
+}
+
+bool JovConfig::saveWindowInfo(QString *message)
+{
+    return JovDatabase::saveWindowInfo(
+        m_id.isEmpty() ? CONFIG_ID_MAIN : m_id, getJsonStringOfWindow(), message);
+}
+
+QString JovConfig::getNewSubId(bool reserve) const
+{
+    return JovDatabase::getNewSubId(reserve);
+}
+
+QString JovConfig::getCorrectedWindowName(QSqlDatabase &db, const QString &name, bool *ok)
+{
+    return JovDatabase::getCorrectedWindowName(db, name, ok);
+}
+
+QString JovConfig::getCurrentDateTimeString()
+{
+    return JovDatabase::getCurrentDateTimeString();
+}
+
+// ---- Loading and saving ----
+
+bool JovConfig::load(QString *message)
+{
+    if (!QFileInfo::exists(getDataBaseFilePath())) {
+        // first start with the database: migrate the legacy file once
+        loadFromFile();
+        getDataBaseObject().close(); // an open connection would still reach a deleted file
+        if (!createDataBase(message))
+            return false;
+        QSqlDatabase db = getDataBaseObject();
+        if (!insertValueToDataBase(getMappedParams(), db, message))
+            return false;
+    }
+    if (loadFromDataBase(message, true, false))
+        return true;
+    if (validateAsSubId(m_id))
+        return false;
+    return loadFromFile(message);
+}
+
+bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool force)
+{
+    using namespace JovDefs;
+    QSqlDatabase db = getDataBaseObject();
+    const QDateTime fileTime = QFileInfo(db.databaseName()).lastModified();
+    if (!force && fileTime.isValid() && fileTime == m_databaseFileTime)
+        return true;
+
+    if (!db.isOpen() && !db.open()) {
+        if (message)
+            *message = tr("Unable to open the database of the config.");
+        return false;
+    }
+    if (createIfMissing && !createDataBase(message))
+        return false;
+
+    if (m_id.isEmpty())
+        setId(CONFIG_ID_MAIN);
+    const QString id = m_id;
+    const bool sub = validateAsSubId(id);
+
+    bool found = false;
+    bool failed = false;
+    const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, id, message, &found, &failed);
+    if (!found) {
+        // a read that failed says nothing about the row: never create or migrate over it
+        if (failed || !createIfMissing) {
+            db.close();
+            return false;
+        }
+        if (id == CONFIG_ID_MAIN)
+            loadFromFile();
+        if (sub) {
+            if (m_name.isEmpty())
+                store(m_name, getCorrectedWindowName(db, tr("New Sub Window")));
+            store(m_referMainSettings, true);
+        }
+        const bool inserted = insertValueToDataBase(getMappedParams(), db, message);
+        db.close();
+        if (inserted)
+            m_databaseFileTime = fileTime;
+        return inserted;
+    }
+
+    setReferMainSettings(row.value(NameStrs::ReferMainSettings).toBool());
+    if (sub) {
+        bool mainFound = false;
+        const QVariantMap mainRow = loadAndGetParamsFromDataBase(db, CONFIG_ID_MAIN, message, &mainFound);
+        if (mainFound) {
+            const QDateTime mainTime
+                = QDateTime::fromString(mainRow.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
+            if (mainTime != m_mainRowTime || force) {
+                m_mainRowTime = mainTime;
+                if (m_referMainSettings)
+                    applySharedGroups(mainRow);
+            }
+        }
+    }
+    db.close();
+
+    const QDateTime rowTime
+        = QDateTime::fromString(row.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
+    if (rowTime != m_updateTime) {
+        setUpdateTime(rowTime);
+        setName(row.value(NameStrs::Name).toString());
+        if (sub)
+            setAutoStart(row.value(NameStrs::AutoStart).toBool());
+        setParamsOfWindowFromJsonString(row.value(GroupStrs::Window).toByteArray());
+        setParamsOfBasicFromJsonString(row.value(GroupStrs::Basic).toByteArray());
+        if (!sub || !m_referMainSettings)
+            applySharedGroups(row);
+    }
+    m_version = row.value(NameStrs::Version).toString();
+
+    if (!sub) {
+        // the main window starts at login through its launch agent, not through the row
+        MacOSAutoStart agent(MacOSAutoStart::DefaultLabel);
+        setAutoStart(agent.read() && agent.autoStrart());
+    }
+
+    bool ok = false;
+    if (versionCompare(m_version, QStringLiteral("2.7.2.0"), &ok) < 0 && ok) {
+        setContrastAdjustmentBt2020(false);
+        setExpandVideoPlaybackBuffer(false);
+    }
+    m_databaseFileTime = fileTime;
+    return true;
+}
+
+void JovConfig::applySharedGroups(const QVariantMap &row)
+{
+    using namespace JovDefs;
+    setParamsOfContentFromJsonString(row.value(GroupStrs::Content).toByteArray());
+    setParamsOfTransitionFromJsonString(row.value(GroupStrs::Transition).toByteArray());
+    setParamsOfMotionEffectFromJsonString(row.value(GroupStrs::MotionEffect).toByteArray());
+    setParamsOfOthersFromJsonString(row.value(GroupStrs::Others).toByteArray());
+}
+
+void JovConfig::reloadLator()
+{
+    QTimer::singleShot(500, this, [this] { loadFromDataBase(nullptr, false, true); });
+}
+
+bool JovConfig::save(QString *message)
+{
+    return saveToDataBase(message);
+}
+
+bool JovConfig::saveToDataBase(QString *message)
+{
+    // a vanished database is made again from the record: the settings in memory are the user's
+    if (!QFileInfo::exists(getDataBaseFilePath())) {
+        getDataBaseObject().close(); // an open connection would still reach the deleted file
+        if (!createDataBase(message))
+            return false;
+    }
+    QSqlDatabase db = getDataBaseObject();
+    return updateDataBase(getMappedParams(), db, message, true);
+}
+
+int JovConfig::versionCompare(const QString &a, const QString &b, bool *ok)
+{
+    auto result = [ok](int value, bool success) {
+        if (ok)
+            *ok = success;
+        return value;
+    };
+    if (a.isEmpty() && b.isEmpty())
+        return result(0, true);
+    if (a.isEmpty())
+        return result(-1, false);
+    if (b.isEmpty())
+        return result(1, false);
+    const QStringList partsA = a.split(QLatin1Char('.'));
+    const QStringList partsB = b.split(QLatin1Char('.'));
+    for (int i = 0; i < partsA.size(); ++i) {
+        bool numberA = false;
+        const int valueA = partsA.at(i).toInt(&numberA, 10);
+        if (!numberA)
+            return result(-1, false);
+        if (i >= partsB.size())
+            return result(1, true);
+        bool numberB = false;
+        const int valueB = partsB.at(i).toInt(&numberB, 10);
+        if (!numberB)
+            continue;
+        if (valueA != valueB)
+            return result(valueA > valueB ? 1 : -1, true);
+    }
+    bool lastIsNumber = false;
+    partsB.last().toInt(&lastIsNumber, 10);
+    if (partsB.size() > partsA.size() && lastIsNumber)
+        return result(-1, true);
+    return result(0, true);
+}
+
+int JovConfig::versionCompare(const QString &other, bool *ok) const
+{
+    return versionCompare(m_version, other, ok);
+}
+
+// ---- Legacy settings file ----
+
+QString JovConfig::filePath() const
+{
+    const QString id = this->id();
+    if (validateAsMainId(id))
+        return QDir(dirPath()).absoluteFilePath(CONFIG_FILE_NAME);
+    return subDir().absoluteFilePath(QStringLiteral("%1.%2").arg(id, CONFIG_ID_SUFFIX).toLower());
+}
+
+bool JovConfig::loadFromFile(QString *message)
+{
+    using namespace JovDefs;
+    const QString path = filePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        if (message)
+            *message
+                = tr("Setting Load Error\n\nThere is no folder for the setting file.\nAnd creation of the "
+                     "folder failed.");
+        return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+
+    file.beginGroup(GroupStrs::Window);
+    const QString id = file.value(NameStrs::Id, m_id).toString();
+    // an id that is no window id would name files outside the settings folder
+    if (validateId(id))
+        store(m_id, id);
+    store(m_name, file.value(NameStrs::Name).toString());
+    store(m_windowRect, file.value(NameStrs::Rect, getDefaultWindowRect()).toRect());
+    store(m_topmost, file.value(NameStrs::Topmost, false).toBool());
+    store(m_windowState, Qt::WindowState(file.value(NameStrs::State, 0).toUInt()));
+    file.endGroup();
+
+    file.beginGroup(GroupStrs::Basic);
+    setDataDirPath(
+        QString::fromUtf8(file.value(NameStrs::Dir, getDefaultDataDirPath().toUtf8()).toByteArray()));
+    setThemeStyle(file.value(NameStrs::Theme, 1).toInt());
+    setShufflePlayback(file.value(NameStrs::ShufflePlayback, false).toBool());
+    store(m_referMainSettings, file.value(NameStrs::ReferMainSettings, false).toBool());
+    file.endGroup();
+
+    file.beginGroup(GroupStrs::Content);
+    setDuration(file.value(NameStrs::Duration, 10000).toInt());
+    setDurationIncrementOnePerTenSec(file.value(NameStrs::DurationIncrementOnePerTenSec, false).toBool());
+    setVideoUseOwnDuration(file.value(NameStrs::VideoOwnDuration, false).toBool());
+    setAspectMode(Qt::AspectRatioMode(file.value(NameStrs::AspectMode, 1).toInt()));
+    setBackgroundColor(
+        QColor::fromString(file.value(NameStrs::BackgourndColor, QStringLiteral("#000000")).toString()));
+    file.endGroup();
+
+    file.beginGroup(GroupStrs::Transition);
+    if (!file.contains(NameStrs::Type)) {
+        file.endGroup();
+        file.beginGroup(QStringLiteral("Transision"));
+    }
+    JovTransition transition;
+    transition.setDuration(file.value(NameStrs::Duration, 500).toInt());
+    // the constant, not a look-up of the type's display name, which is translated
+    transition.setTypeNumber(file.value(NameStrs::Type, int(TransitionType_Fade)).toInt());
+    transition.setDirections(file.value(NameStrs::Direction, int(Direction_LeftToRight)).toInt());
+    transition.setColor(
+        QColor::fromString(file.value(NameStrs::TransitionColor, QStringLiteral("#000000")).toString()));
+    transition.setAngle(file.value(NameStrs::TransitionAngle, 0.0).toDouble());
+    store(m_disableHeadTransitionOnVideo, file.value(NameStrs::DisableHeadTransitionOnVideo, false).toBool());
+    file.endGroup();
+    {
+        QWriteLocker locker(&m_lock);
+        m_transition = transition;
+    }
+
+    file.beginGroup(GroupStrs::MotionEffect);
+    JovMotionEffect motionEffect;
+    motionEffect.setAnimationType(MotionEffect::AnimationType(file.value(NameStrs::Type, 0).toInt()));
+    motionEffect.setDirection(MotionEffect::Direction(file.value(NameStrs::Direction, 0).toInt()));
+    motionEffect.setDuration(int(file.value(NameStrs::Duration, 0.0).toDouble()));
+    motionEffect.setResizeType(MotionEffect::ResizeType(file.value(NameStrs::ResizeType, 0).toInt()));
+    motionEffect.setScalingFactor(
+        file.value(NameStrs::ScalingFactor, MotionEffect::Default_Scaling_Factor).toDouble());
+    file.endGroup();
+    setMotionEffect(motionEffect);
+
+    file.beginGroup(GroupStrs::Others);
+    setContentStretch(file.value(NameStrs::ContentStretch, 2).toInt());
+    setHideCursor(file.value(NameStrs::HideCursor, false).toBool());
+    setMuted(file.value(NameStrs::Muted, false).toBool());
+    if (validateAsSubId(m_id))
+        setAutoStart(file.value(NameStrs::AutoStart, false).toBool());
+    setContrastAdjustmentBt2020(file.value(NameStrs::ContrastAdjustmentBt2020, true).toBool());
+    setNavigationEnabled(file.value(NameStrs::Navigation, false).toBool());
+    setHttpCacheType(file.value(NameStrs::HttpCacheType, 1).toInt());
+    setPdfOnlyFirstPage(file.value(NameStrs::PdfOnlyFirstPage, false).toBool());
+    setVideoWidgetEnabled(false);
+    setTrackpadGestureResizing(file.value(NameStrs::TrackpadGestureResizing, true).toBool());
+    setCorrectingImageOrientationWithExif(
+        file.value(NameStrs::CorrectingImageOrientationWithExif, true).toBool());
+    setExpandVideoPlaybackBuffer(file.value(NameStrs::ExpandVidePlaybackBuffer, false).toBool());
+    setHideControlBarAtRegularIntervals(
+        file.value(NameStrs::HideControlBarAtRegularIntervals, false).toBool());
+    file.endGroup();
+
+    setUpdateTime(QFileInfo(path).lastModified());
+    return true;
+}
+
+bool JovConfig::saveToFile(QString *message)
+{
+    using namespace JovDefs;
+    const bool sub = validateAsSubId(m_id);
+    const QString path = filePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        if (message)
+            *message
+                = tr("Setting Save Error\n\nThere is no folder for the setting file.\nAnd creation of the "
+                     "folder failed.");
+        return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    file.clear();
+
+    file.beginGroup(GroupStrs::Window);
+    file.setValue(NameStrs::Id, m_id);
+    file.setValue(NameStrs::Name, m_name);
+    file.setValue(NameStrs::Rect, m_windowRect);
+    file.setValue(NameStrs::Topmost, m_topmost);
+    file.setValue(NameStrs::State, int(m_windowState));
+    file.endGroup();
+
+    file.beginGroup(GroupStrs::Basic);
+    file.setValue(NameStrs::Dir, m_dataDirPath.toUtf8());
+    file.setValue(NameStrs::Theme, m_themeStyle);
+    file.setValue(NameStrs::ShufflePlayback, m_shufflePlayback);
+    file.setValue(NameStrs::ReferMainSettings, m_referMainSettings);
+    file.endGroup();
+
+    if (!(sub && m_referMainSettings)) {
+        file.beginGroup(GroupStrs::Content);
+        file.setValue(NameStrs::Duration, m_duration);
+        file.setValue(NameStrs::DurationIncrementOnePerTenSec, m_durationIncrementOnePerTenSec);
+        file.setValue(NameStrs::VideoOwnDuration, m_videoUseOwnDuration);
+        file.setValue(NameStrs::AspectMode, int(m_aspectMode));
+        file.setValue(NameStrs::BackgourndColor, colorText(m_backgroundColor));
+        file.endGroup();
+
+        file.beginGroup(GroupStrs::Transition);
+        file.setValue(NameStrs::Duration, m_transition.duration());
+        file.setValue(NameStrs::Direction, m_transition.directions());
+        file.setValue(NameStrs::Type, m_transition.typeNumber());
+        file.setValue(NameStrs::TransitionColor, colorText(m_transition.color()));
+        file.setValue(NameStrs::DisableHeadTransitionOnVideo, m_disableHeadTransitionOnVideo);
+        file.setValue(NameStrs::TransitionAngle, m_transition.angle());
+        file.endGroup();
+
+        file.beginGroup(GroupStrs::MotionEffect);
+        file.setValue(NameStrs::Type, int(m_motionEffect.animationType()));
+        file.setValue(NameStrs::Direction, int(m_motionEffect.direction()));
+        file.setValue(NameStrs::ResizeType, int(m_motionEffect.resizeType()));
+        file.setValue(NameStrs::ScalingFactor, m_motionEffect.scalingFactor());
+        file.setValue(NameStrs::Duration, m_motionEffect.duration());
+        file.endGroup();
+
+        file.beginGroup(GroupStrs::Others);
+        file.setValue(NameStrs::ContentStretch, m_contentStretch);
+        file.setValue(NameStrs::HideCursor, m_hideCursor);
+        file.setValue(NameStrs::Muted, m_muted);
+        file.setValue(NameStrs::AutoStart, m_autoStart);
+        file.setValue(NameStrs::ContrastAdjustmentBt2020, m_contrastAdjustmentBt2020);
+        file.setValue(NameStrs::Navigation, m_navigationEnabled);
+        file.setValue(NameStrs::HttpCacheType, m_httpCacheType);
+        file.setValue(NameStrs::PdfOnlyFirstPage, m_pdfOnlyFirstPage);
+        file.setValue(NameStrs::VideoWidget, m_videoWidgetEnabled);
+        file.setValue(NameStrs::TrackpadGestureResizing, m_trackpadGestureResizing);
+        file.setValue(NameStrs::CorrectingImageOrientationWithExif, m_correctingImageOrientationWithExif);
+        file.setValue(NameStrs::ExpandVidePlaybackBuffer, m_expandVideoPlaybackBuffer);
+        file.setValue(NameStrs::HideControlBarAtRegularIntervals, m_hideControlBarAtRegularIntervals);
+        file.endGroup();
+    }
+    file.sync();
+    return true;
 }
 
 } // namespace Pyra

@@ -14,6 +14,7 @@
 #include <QReadWriteLock>
 #include <QRect>
 #include <QRectF>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -332,6 +333,40 @@ public:
     [[nodiscard]] static QByteArray getJsonStringOfWindowFromMap(const QVariantMap &map);
     [[nodiscard]] static bool getTopmostFromJsonString(const QByteArray &json);
 
+    // Settings database: the row of this window in the table of every window.
+    [[nodiscard]] QString getDataBaseFilePath() const;
+    void setupDatabase();
+    [[nodiscard]] QSqlDatabase getDataBaseObject() const;
+    bool createDataBase(QString *message = nullptr);
+    [[nodiscard]] QVariantMap getMappedParams() const;
+    bool insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message = nullptr);
+    bool updateDataBase(
+        const QVariantMap &values, QSqlDatabase &db, QString *message, bool insertWhenMissing);
+    [[nodiscard]] QVariantMap loadAndGetParamsFromDataBase(
+        QSqlDatabase &db, const QString &id, QString *message = nullptr, bool *found = nullptr);
+    Q_INVOKABLE bool saveWindowName();
+    Q_INVOKABLE bool saveAutoStart();
+    Q_INVOKABLE bool saveWindowInfo(QString *message = nullptr);
+    [[nodiscard]] QString getNewSubId(bool reserve) const;
+    [[nodiscard]] static QString getCorrectedWindowName(
+        QSqlDatabase &db, const QString &name, bool *ok = nullptr);
+    [[nodiscard]] static QString getCurrentDateTimeString();
+
+    // Loading and saving the window's settings.
+    Q_INVOKABLE bool load(QString *message = nullptr);
+    bool loadFromDataBase(QString *message, bool createIfMissing, bool force);
+    Q_INVOKABLE void reloadLator();
+    Q_INVOKABLE bool save(QString *message = nullptr);
+    bool saveToDataBase(QString *message);
+    // Negative, 0 or positive as a is lower than, equal to or higher than b (dotted numbers).
+    [[nodiscard]] static int versionCompare(const QString &a, const QString &b, bool *ok = nullptr);
+    [[nodiscard]] int versionCompare(const QString &other, bool *ok = nullptr) const;
+
+    // Legacy INI settings file, read once to fill a new settings database.
+    [[nodiscard]] QString filePath() const;
+    bool loadFromFile(QString *message = nullptr);
+    bool saveToFile(QString *message = nullptr);
+
     // Invokables of the settings pages.
     Q_INVOKABLE [[nodiscard]] unsigned int qtVersionMajor() const;
     Q_INVOKABLE [[nodiscard]] QString pathToNative(const QString &path) const;
@@ -446,6 +481,7 @@ private:
     void applyColorText(const QString &colorText, bool transition);
     void applyBackgroundColor(const QColor &color);
     void applyUsingFFmpeg(bool enabled);
+    void applySharedGroups(const QVariantMap &row);
 
     static QAtomicPointer<JovConfig> s_instance;
 
@@ -459,6 +495,8 @@ private:
     JovTransition m_transition;
     JovMotionEffect m_motionEffect;
     JovPinnedWindowInfo m_pinnedWindow;
+    QDateTime m_databaseFileTime; // of the last successful read
+    QDateTime m_mainRowTime; // the main row's UpdateTime as last compared
 
     int m_themeStyle = 1;
     bool m_topmost = false;

@@ -1,0 +1,433 @@
+#include "JovConfig.h"
+#include "JovDatabase.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using Pyra::JovConfig;
+using Pyra::JovDatabase;
+
+namespace {
+
+// Records the names of the record's own signals in the order they arrive.
+class SignalRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SignalRecorder(QObject *source)
+    {
+        const QMetaObject *meta = source->metaObject();
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && !(method.attributes() & QMetaMethod::Cloned))
+                connect(source, method, this, slot);
+        }
+    }
+    QStringList names;
+
+public slots:
+    void record()
+    {
+        names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
+    }
+};
+
+QVariantMap row(const QString &id)
+{
+    QSqlDatabase db = JovDatabase::getDatabase();
+    bool found = false;
+    const QVariantMap result = JovDatabase::loadAndGetParamsFromDataBase(db, id, nullptr, &found);
+    db.close();
+    return found ? result : QVariantMap();
+}
+
+QJsonObject group(const QVariantMap &row, const QString &name)
+{
+    return QJsonDocument::fromJson(row.value(name).toByteArray()).object();
+}
+
+bool execute(const QString &sql, const QVariantMap &values = {})
+{
+    QSqlDatabase db = JovDatabase::getDatabase();
+    bool done = false;
+    {
+        QSqlQuery query(db);
+        done = query.prepare(sql);
+        for (auto it = values.constBegin(); done && it != values.constEnd(); ++it)
+            query.bindValue(it.key(), it.value());
+        done = done && query.exec();
+    }
+    db.close();
+    return done;
+}
+
+} // namespace
+
+class tst_JovConfigStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void migratesLegacyFileOnce();
+    void firstStartWithoutAnything();
+    void subWindowFirstLoad();
+    void sharedGroupsFollowTheMainRow();
+    void unchangedFileReloadsNothing();
+    void failedReadDoesNotStopLaterReloads();
+    void saveRecreatesVanishedDatabase();
+    void versionRule_data();
+    void versionRule();
+    void reloadLatorTwice();
+    void partialWrites();
+    void versionCompare_data();
+    void versionCompare();
+
+private:
+    void prepareRecord(JovConfig &config, const QString &id = QString());
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("AppConfig.db")); }
+
+    QTemporaryDir m_dir;
+};
+
+void tst_JovConfigStore::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_JovConfigStore::init()
+{
+    JovDatabase::setDatabaseFile(dbPath());
+    JovDatabase::getDatabase().close();
+    QFile::remove(dbPath());
+    QFile::remove(m_dir.filePath(QStringLiteral("App.config")));
+    QDir(m_dir.filePath(QStringLiteral("configurations"))).removeRecursively();
+}
+
+void tst_JovConfigStore::prepareRecord(JovConfig &config, const QString &id)
+{
+    config.setDirPath(m_dir.path());
+    config.setId(id);
+}
+
+void tst_JovConfigStore::migratesLegacyFileOnce()
+{
+    QVERIFY(TestSupport::writeFile(
+        m_dir.filePath(QStringLiteral("App.config")), "[Content]\nDuration=7000\n[Windows]\nName=Lobby\n"));
+    {
+        JovConfig config;
+        prepareRecord(config);
+        QSignalSpy ids(&config, &JovConfig::idChanged);
+        QVERIFY(config.load());
+        QCOMPARE(config.duration(), 7000);
+        QCOMPARE(config.id(), QStringLiteral("WID000000001"));
+        QCOMPARE(ids.count(), 1);
+    }
+    const QVariantMap main = row(QStringLiteral("WID000000001"));
+    QCOMPARE(group(main, QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 7000);
+    QCOMPARE(main.value(QStringLiteral("Name")).toString(), QStringLiteral("Lobby"));
+    QCOMPARE(main.value(QStringLiteral("ConfigType")).toInt(), 0);
+    QCOMPARE(main.value(QStringLiteral("Version")).toString(), QStringLiteral("3.0.0.0"));
+
+    // the legacy file is read only while there is no database
+    QVERIFY(
+        TestSupport::writeFile(m_dir.filePath(QStringLiteral("App.config")), "[Content]\nDuration=9000\n"));
+    JovConfig again;
+    prepareRecord(again);
+    QVERIFY(again.load());
+    QCOMPARE(again.duration(), 7000);
+    QCOMPARE(group(row(QStringLiteral("WID000000001")), QStringLiteral("Content"))
+                 .value(QStringLiteral("Duration"))
+                 .toInt(),
+        7000);
+}
+
+void tst_JovConfigStore::firstStartWithoutAnything()
+{
+    JovConfig config;
+    prepareRecord(config);
+    QVERIFY(config.load());
+    QCOMPARE(config.id(), QStringLiteral("WID000000001"));
+    QCOMPARE(config.duration(), 10000); // the legacy reader's default
+    QCOMPARE(config.version(), QStringLiteral("3.0.0.0"));
+    QVERIFY(!config.autoStart());
+    QVERIFY(!row(QStringLiteral("WID000000001")).isEmpty());
+}
+
+void tst_JovConfigStore::subWindowFirstLoad()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+
+    JovConfig first;
+    prepareRecord(first, QStringLiteral("WID000000011"));
+    QVERIFY(first.load());
+    JovConfig second;
+    prepareRecord(second, QStringLiteral("WID000000012"));
+    QVERIFY(second.load());
+    QCOMPARE(second.name(), QStringLiteral("New Sub Window 1"));
+    QVERIFY(second.referMainSettings());
+
+    const QVariantMap sub = row(QStringLiteral("WID000000011"));
+    QCOMPARE(sub.value(QStringLiteral("Name")).toString(), QStringLiteral("New Sub Window"));
+    QCOMPARE(sub.value(QStringLiteral("ReferMainSettings")).toInt(), 1);
+    QCOMPARE(sub.value(QStringLiteral("ConfigType")).toInt(), 1);
+    QCOMPARE(sub.value(QStringLiteral("Enabled")).toInt(), 1);
+    QCOMPARE(row(QStringLiteral("WID000000012")).value(QStringLiteral("Name")).toString(),
+        QStringLiteral("New Sub Window 1"));
+
+    // without a row and without creating one, a sub window fails
+    JovConfig missing;
+    prepareRecord(missing, QStringLiteral("WID000000013"));
+    QVERIFY(!missing.loadFromDataBase(nullptr, false, true));
+    QVERIFY(row(QStringLiteral("WID000000013")).isEmpty());
+}
+
+void tst_JovConfigStore::sharedGroupsFollowTheMainRow()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    JovConfig referring;
+    prepareRecord(referring, QStringLiteral("WID000000011"));
+    QVERIFY(referring.load());
+    JovConfig own;
+    prepareRecord(own, QStringLiteral("WID000000012"));
+    QVERIFY(own.load());
+    own.setReferMainSettings(false);
+    own.setDuration(6000);
+    QVERIFY(own.save());
+
+    QTest::qWait(20); // a new modification time for the database file
+    main.setDuration(4321);
+    main.setTransTypeNumber(Pyra::JovDefs::TransitionType_Slide);
+    main.setName(QStringLiteral("Main"));
+    main.setThemeStyle(0);
+    QVERIFY(main.save());
+
+    QSignalSpy durations(&referring, &JovConfig::durationChanged);
+    QVERIFY(referring.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(referring.duration(), 4321);
+    QCOMPARE(referring.transTypeNumber(), 5);
+    QCOMPARE(durations.count(), 1);
+    QCOMPARE(referring.themeStyle(), 1); // Windows and Basic stay the window's own
+    QCOMPARE(referring.name(), QStringLiteral("New Sub Window"));
+
+    QVERIFY(own.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(own.duration(), 6000);
+    QCOMPARE(own.transTypeNumber(), 2);
+}
+
+void tst_JovConfigStore::unchangedFileReloadsNothing()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    JovConfig sub;
+    prepareRecord(sub, QStringLiteral("WID000000011"));
+    QVERIFY(sub.load());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, false)); // takes the main row's groups once
+
+    for (JovConfig *config : { &main, &sub }) {
+        SignalRecorder recorder(config);
+        QVERIFY(config->loadFromDataBase(nullptr, false, false));
+        QVERIFY(config->loadFromDataBase(nullptr, true, false));
+        QCOMPARE(recorder.names, QStringList());
+    }
+}
+
+void tst_JovConfigStore::failedReadDoesNotStopLaterReloads()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+
+    // another process writes a new duration
+    QTest::qWait(20);
+    QVariantMap values = main.getMappedParams();
+    QJsonObject content = group(values, QStringLiteral("Content"));
+    content.insert(QStringLiteral("Duration"), 4242);
+    QVERIFY(execute(QStringLiteral("UPDATE AppConfig_TBL SET Content=:Content, UpdateTime=:UpdateTime"),
+        { { QStringLiteral(":Content"), QJsonDocument(content).toJson(QJsonDocument::Compact) },
+            { QStringLiteral(":UpdateTime"), JovConfig::getCurrentDateTimeString() } }));
+    JovDatabase::getDatabase().close();
+
+    // ...and the file cannot be read at the moment this process looks
+    QFile file(dbPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const QDateTime time = QFileInfo(dbPath()).lastModified();
+    auto replace = [&](const QByteArray &bytes) {
+        QFile target(dbPath());
+        QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        target.write(bytes);
+        target.flush();
+        QVERIFY(target.setFileTime(time, QFileDevice::FileModificationTime));
+        target.close();
+    };
+    replace(QByteArray(good.size(), 'x'));
+    QString message;
+    QVERIFY(!main.loadFromDataBase(&message, false, false));
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(main.duration(), 10000);
+
+    // the same modification time once the file reads again: the reload must still happen
+    replace(good);
+    QCOMPARE(QFileInfo(dbPath()).lastModified(), time);
+    QVERIFY(main.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(main.duration(), 4242);
+}
+
+void tst_JovConfigStore::saveRecreatesVanishedDatabase()
+{
+    QVERIFY(
+        TestSupport::writeFile(m_dir.filePath(QStringLiteral("App.config")), "[Content]\nDuration=7000\n"));
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    main.setDuration(7777);
+    main.setMuted(true);
+    QVERIFY(main.saveWindowInfo()); // leaves the thread's connection open
+
+    QVERIFY(QFile::remove(dbPath()));
+    QVERIFY(main.save());
+    QVERIFY(QFileInfo::exists(dbPath()));
+    QCOMPARE(main.duration(), 7777);
+    QVERIFY(main.muted());
+    const QVariantMap saved = row(QStringLiteral("WID000000001"));
+    QCOMPARE(group(saved, QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 7777);
+    QVERIFY(group(saved, QStringLiteral("Others")).value(QStringLiteral("Muted")).toBool());
+}
+
+void tst_JovConfigStore::versionRule_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("older") << "2.7.1.9" << true;
+    QTest::newRow("same") << "2.7.2.0" << false;
+    QTest::newRow("newer") << "3.0.0.0" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_JovConfigStore::versionRule()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, switchedOff);
+
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    main.setContrastAdjustmentBt2020(true);
+    main.setExpandVideoPlaybackBuffer(true);
+    QVERIFY(main.save());
+    QVERIFY(execute(QStringLiteral("UPDATE AppConfig_TBL SET Version=:Version"),
+        { { QStringLiteral(":Version"), version.isEmpty() ? QVariant() : QVariant(version) } }));
+
+    QVERIFY(main.loadFromDataBase(nullptr, false, true));
+    QCOMPARE(main.version(), version);
+    QCOMPARE(main.contrastAdjustmentBt2020(), !switchedOff);
+    QCOMPARE(main.expandVideoPlaybackBuffer(), !switchedOff);
+}
+
+void tst_JovConfigStore::reloadLatorTwice()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    JovConfig sub;
+    prepareRecord(sub, QStringLiteral("WID000000011"));
+    QVERIFY(sub.load());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, true));
+    QCOMPARE(sub.duration(), 10000);
+
+    // each forced reload gives the main row's duration back; change it again at once
+    int restored = 0;
+    connect(&sub, &JovConfig::durationChanged, this, [&](qlonglong duration) {
+        if (duration != 10000)
+            return;
+        ++restored;
+        QTimer::singleShot(0, &sub, [&sub] { sub.setDuration(1); });
+    });
+    sub.setDuration(1);
+    sub.reloadLator();
+    QTest::qWait(100);
+    sub.reloadLator();
+    QTRY_COMPARE_WITH_TIMEOUT(restored, 2, 3000);
+}
+
+void tst_JovConfigStore::partialWrites()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    main.setName(QStringLiteral("Hall"));
+    main.setWindowRect(QRect(3, 4, 500, 400));
+    QVERIFY(main.saveWindowName());
+    QVERIFY(main.saveWindowInfo());
+    const QVariantMap saved = row(QStringLiteral("WID000000001"));
+    QCOMPARE(saved.value(QStringLiteral("Name")).toString(), QStringLiteral("Hall"));
+    QCOMPARE(JovConfig::getMapFromJsonStringOfWindow(saved.value(QStringLiteral("Windows")).toByteArray())
+                 .value(QStringLiteral("Rect"))
+                 .toRect(),
+        QRect(3, 4, 500, 400));
+    QCOMPARE(main.getDataBaseFilePath(), dbPath());
+    QCOMPARE(main.getNewSubId(false), QStringLiteral("WID000000011"));
+}
+
+void tst_JovConfigStore::versionCompare_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("newer") << "3.0.0.0"
+                           << "2.7.2.0" << 1 << true;
+    QTest::newRow("older") << "2.7.1.9"
+                           << "2.7.2.0" << -1 << true;
+    QTest::newRow("shorter") << "2.7.2"
+                             << "2.7.2.0" << -1 << true;
+    QTest::newRow("longer") << "2.7.2.0"
+                            << "2.7.2" << 1 << true;
+    QTest::newRow("letter in a") << "2.7.2.x"
+                                 << "2.7.2.0" << -1 << false;
+    QTest::newRow("letter in b") << "2.7.2.0"
+                                 << "2.7.2.x" << 0 << true;
+    QTest::newRow("both empty") << ""
+                                << "" << 0 << true;
+    QTest::newRow("a empty") << ""
+                             << "1.0" << -1 << false;
+    QTest::newRow("b empty") << "1.0"
+                             << "" << 1 << false;
+    QTest::newRow("equal") << "2.7.2.0"
+                           << "2.7.2.0" << 0 << true;
+    QTest::newRow("empty part") << "3..1"
+                                << "3.0.1" << -1 << false;
+}
+
+void tst_JovConfigStore::versionCompare()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, result);
+    QFETCH(bool, ok);
+    bool success = !ok;
+    QCOMPARE(JovConfig::versionCompare(a, b, &success), result);
+    QCOMPARE(success, ok);
+    QCOMPARE(JovConfig::versionCompare(a, b), result);
+}
+
+QTEST_MAIN(tst_JovConfigStore)
+#include "tst_jovconfigstore.moc"

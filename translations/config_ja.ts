@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Pyra::JovConfig</name>
+    <message><source>Unable to open the database of the config.</source><translation>設定のデータベスを開けません。</translation></message>
+    <message><source>New Sub Window</source><translation>新規サブウインドウ</translation></message>
+    <message><source>Setting Load Error
+
+There is no folder for the setting file.
+And creation of the folder failed.</source><translation>設定の読み込みエラー
+
+設定ファイル用のフォルダがありません。
+また、フォルダの作成に失敗しました。</translation></message>
+    <message><source>Setting Save Error
+
+There is no folder for the setting file.
+And creation of the folder failed.</source><translation>設定の保存エラー
+
+設定ファイル用のフォルダがありません。
+また、フォルダの作成に失敗しました。</translation></message>
+</context>
+</TS>
