@@ -81,6 +81,7 @@ private slots:
     void init();
     void migratesLegacyFileOnce();
     void firstStartWithoutAnything();
+    void subWindowFirstStartWithoutAnything();
     void subWindowFirstLoad();
     void sharedGroupsFollowTheMainRow();
     void unchangedFileReloadsNothing();
@@ -164,6 +165,16 @@ void tst_JovConfigStore::firstStartWithoutAnything()
     QVERIFY(!row(QStringLiteral("WID000000001")).isEmpty());
 }
 
+void tst_JovConfigStore::subWindowFirstStartWithoutAnything()
+{
+    JovConfig sub;
+    prepareRecord(sub, QStringLiteral("WID000000011"));
+    QVERIFY(sub.load());
+    QCOMPARE(sub.id(), QStringLiteral("WID000000011"));
+    QCOMPARE(row(QStringLiteral("WID000000011")).value(QStringLiteral("ConfigType")).toInt(), 1);
+    QVERIFY(row(QStringLiteral("WID000000001")).isEmpty());
+}
+
 void tst_JovConfigStore::subWindowFirstLoad()
 {
     JovConfig main;
@@ -212,6 +223,8 @@ void tst_JovConfigStore::sharedGroupsFollowTheMainRow()
     QTest::qWait(20); // a new modification time for the database file
     main.setDuration(4321);
     main.setTransTypeNumber(Pyra::JovDefs::TransitionType_Slide);
+    main.setMotionEffectType(MotionEffect::AnimationType_Scale);
+    main.setMuted(true);
     main.setName(QStringLiteral("Main"));
     main.setThemeStyle(0);
     QVERIFY(main.save());
@@ -221,12 +234,16 @@ void tst_JovConfigStore::sharedGroupsFollowTheMainRow()
     QCOMPARE(referring.duration(), 4321);
     QCOMPARE(referring.transTypeNumber(), 5);
     QCOMPARE(durations.count(), 1);
+    QCOMPARE(referring.motionEffectType(), MotionEffect::AnimationType_Scale);
+    QVERIFY(referring.muted());
     QCOMPARE(referring.themeStyle(), 1); // Windows and Basic stay the window's own
     QCOMPARE(referring.name(), QStringLiteral("New Sub Window"));
 
     QVERIFY(own.loadFromDataBase(nullptr, false, false));
     QCOMPARE(own.duration(), 6000);
     QCOMPARE(own.transTypeNumber(), 2);
+    QCOMPARE(own.motionEffectType(), MotionEffect::AnimationType_None);
+    QVERIFY(!own.muted());
 }
 
 void tst_JovConfigStore::unchangedFileReloadsNothing()
