@@ -17,4 +17,19 @@
     <message><source>The PDF file cannot be loaded: %1</source><translation>PDFファイルを読み込めません: %1</translation></message>
     <message><source>The PDF page cannot be rendered: %1 (page %2)</source><translation>PDFのページを描画できません: %1 (%2ページ)</translation></message>
 </context>
+<context>
+    <name>Lumo::TeskContentReader_Thr</name>
+    <message><source>pageIndex must be -1 or grater.</source><translation>pageIndex は -1 以上でなければなりません。</translation></message>
+    <message><source>The file does not exist.</source><translation>ファイルが存在しません。</translation></message>
+    <message><source>The content type is unsupported.</source><translation>サポートされていないコンテンツの種類です。</translation></message>
+    <message><source>An error occured while reading the image file.</source><translation>画像ファイルの読み込み中にエラーが発生しました。</translation></message>
+    <message><source>The pdf file does not exist.</source><translation>PDFファイルが存在しません。</translation></message>
+    <message><source>The pdf file can not be opened.</source><translation>PDFファイルを開くことができません。</translation></message>
+    <message><source>An error occured while reading the pdf file.</source><translation>PDFファイルの読み込み中にエラーが発生しました。</translation></message>
+    <message><source>Aborted while reading the pdf file.</source><translation>PDFファイルの読み込み中に中止されました。</translation></message>
+    <message><source>The pdf file cannot be opened.</source><translation>PDFファイルを開けません。</translation></message>
+    <message><source>The pdf file does not have a page.</source><translation>PDFファイルにページがありません。</translation></message>
+    <message><source>The specified page index is over page count. The page count is %1.</source><translation>指定されたページ番号がページ数を超えています。ページ数は %1 です。</translation></message>
+    <message><source>Cannot get a image from the pdf file.</source><translation>PDFファイルから画像を取得できません。</translation></message>
+</context>
 </TS>
