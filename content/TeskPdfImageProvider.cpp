@@ -65,10 +65,13 @@ TeskPdfImageProvider::TeskPdfImageProvider(
     // The screen watch lives on the GUI thread whoever creates the provider.
     if (thread() != app->thread())
         moveToThread(app->thread());
-    if (!onGuiThread()) {
-        scheduleScreenSizeUpdate();
-        return;
-    }
+    QMetaObject::invokeMethod(this, &TeskPdfImageProvider::watchScreens,
+        onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void TeskPdfImageProvider::watchScreens()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     app->installEventFilter(this);
     connect(app, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
         watchScreen(screen);

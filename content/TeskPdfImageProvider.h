@@ -68,6 +68,7 @@ private:
     [[nodiscard]] static bool onGuiThread();
     [[nodiscard]] static QSize mainWindowScreenSize();
     void scheduleScreenSizeUpdate();
+    void watchScreens();
     void watchScreen(QScreen *screen);
 
     mutable QMutex m_sizeLock;

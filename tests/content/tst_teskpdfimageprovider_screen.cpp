@@ -65,6 +65,24 @@ private slots:
         provider.updateScreenSize();
         QCOMPARE(renderedOnWorker(provider, file), QSize(834, 1080));
     }
+
+    void providerMadeOnAnotherThread()
+    {
+        const QString file = m_dir.filePath("letter2.pdf");
+        QVERIFY(PdfFixtures::writePdf(file, 1));
+        std::unique_ptr<TeskPdfImageProvider> provider;
+        std::unique_ptr<QThread> maker(
+            QThread::create([&] { provider = std::make_unique<TeskPdfImageProvider>(); }));
+        maker->start();
+        QVERIFY(maker->wait(5000));
+        QCOMPARE(provider->thread(), QThread::currentThread());
+
+        QWindow window;
+        window.setObjectName("rootWindow");
+        window.setGeometry(0, 0, 100, 100);
+        window.show();
+        QTRY_COMPARE(renderedOnWorker(*provider, file), QSize(1390, 1800));
+    }
 };
 
 int main(int argc, char **argv)
