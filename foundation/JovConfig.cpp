@@ -129,6 +129,8 @@ JovConfig::JovConfig(QObject *parent)
     m_uuid = MacOSUuid::getUuidString();
 
     s_instance.testAndSetOrdered(nullptr, this);
+    setupTableColumnes();
+    setupParamTypes();
 
     connect(&m_transition, &JovTransition::directionsChanged, this,
         [](int directions) { qDebug() << "Transiition Direction Changed: " << directions; });
@@ -213,8 +215,16 @@ bool JovConfig::autoStart() const
 
 void JovConfig::setAutoStart(bool enabled)
 {
-    if (store(m_autoStart, enabled))
-        emit autoStartChanged(enabled);
+    if (!store(m_autoStart, enabled))
+        return;
+    emit autoStartChanged(enabled);
+    // sub windows are started by the main window; only the main window has a launch agent
+    if (validateAsSubId(id()))
+        return;
+    if (!enabled)
+        removeAutoStartShortcut();
+    else if (getAutoStartShortcuts().isEmpty())
+        createAutoStartShortcut();
 }
 
 qint64 JovConfig::duration() const
@@ -1740,6 +1750,128 @@ QString JovConfig::getCorrectedWindowName(QSqlDatabase &db, const QString &name,
 QString JovConfig::getCurrentDateTimeString()
 {
     return JovDatabase::getCurrentDateTimeString();
+}
+
+bool JovConfig::loadFromDataBasePartially(const QStringList &columns, QSqlDatabase &db, QString *message)
+{
+    using namespace JovDefs;
+    const QString rowId = id().isEmpty() ? CONFIG_ID_MAIN : id();
+    bool ok = false;
+    const QVariantMap values = JovDatabase::loadColumnsFromDataBase(columns, db, rowId, message, &ok);
+    if (!ok)
+        return false;
+    bool applied = false;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant &value = it.value();
+        switch (m_paramTypes.value(it.key(), 0)) {
+        case 3:
+            setName(value.toString());
+            break;
+        case 5:
+            setUpdateTime(QDateTime::fromString(value.toString(), Qt::ISODateWithMs));
+            break;
+        case 6:
+            if (validateAsSubId(id()))
+                setAutoStart(value.toBool());
+            break;
+        case 7:
+            setReferMainSettings(value.toBool());
+            break;
+        case 8:
+            setParamsOfWindowFromJsonString(value.toByteArray());
+            break;
+        case 9:
+            setParamsOfBasicFromJsonString(value.toByteArray());
+            break;
+        case 10:
+            setParamsOfContentFromJsonString(value.toByteArray());
+            break;
+        case 11:
+            setParamsOfTransitionFromJsonString(value.toByteArray());
+            break;
+        case 12:
+            setParamsOfMotionEffectFromJsonString(value.toByteArray());
+            break;
+        case 13:
+            setParamsOfOthersFromJsonString(value.toByteArray());
+            break;
+        default:
+            continue;
+        }
+        applied = true;
+    }
+    return applied;
+}
+
+bool JovConfig::subIdExists(const QString &id) const
+{
+    const QDir dir = subDir();
+    if (!dir.exists())
+        return false;
+    const QString wanted = QStringLiteral("%1.%2").arg(id, CONFIG_ID_SUFFIX);
+    const QStringList files
+        = dir.entryList({ QStringLiteral("*.%1").arg(CONFIG_ID_SUFFIX) }, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString JovConfig::getDefaultAppDataDirPath()
+{
+    return {};
+}
+
+void JovConfig::setupTableColumnes()
+{
+    using namespace JovDefs;
+    m_tableColumns = { NameStrs::Id, NameStrs::ConfigType, NameStrs::Name, NameStrs::Version,
+        NameStrs::UpdateTime, NameStrs::AutoStart, NameStrs::ReferMainSettings, GroupStrs::Window,
+        GroupStrs::Basic, GroupStrs::Content, GroupStrs::Transition, GroupStrs::MotionEffect,
+        GroupStrs::Others };
+}
+
+void JovConfig::setupParamTypes()
+{
+    m_paramTypes.clear();
+    const QStringList &columns = JovDatabase::columnNames();
+    for (int i = 0; i < columns.size(); ++i)
+        m_paramTypes.insert(columns.at(i), i);
+}
+
+// ---- Launch agent ----
+
+bool JovConfig::createAutoStartShortcut()
+{
+    MacOSAutoStart agent(MacOSAutoStart::DefaultLabel);
+    agent.setProgramPath(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+    agent.setAutoStrart(true);
+    return agent.save();
+}
+
+QStringList JovConfig::getAutoStartShortcuts()
+{
+    MacOSAutoStart agent(MacOSAutoStart::DefaultLabel);
+    // taken before reading: the file's own Label must not redirect the path
+    const QString path = agent.getPListPath();
+    if (agent.read() && agent.autoStrart())
+        return { path };
+    return {};
+}
+
+bool JovConfig::removeAutoStartShortcut()
+{
+    bool removed = true;
+    for (const QString &path : getAutoStartShortcuts())
+        removed = QFile::remove(path) && removed;
+    return removed;
+}
+
+QString JovConfig::getStartupFolder()
+{
+    return QStringLiteral("%1/Startup")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation));
 }
 
 // ---- Loading and saving ----

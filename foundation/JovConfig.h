@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QRect>
@@ -351,6 +352,17 @@ public:
     [[nodiscard]] static QString getCorrectedWindowName(
         QSqlDatabase &db, const QString &name, bool *ok = nullptr);
     [[nodiscard]] static QString getCurrentDateTimeString();
+    bool loadFromDataBasePartially(const QStringList &columns, QSqlDatabase &db, QString *message = nullptr);
+    [[nodiscard]] bool subIdExists(const QString &id) const;
+    [[nodiscard]] static QString getDefaultAppDataDirPath();
+    void setupTableColumnes();
+    void setupParamTypes();
+
+    // Launch agent that starts the player at login (main window only).
+    static bool createAutoStartShortcut();
+    [[nodiscard]] static QStringList getAutoStartShortcuts();
+    static bool removeAutoStartShortcut();
+    [[nodiscard]] static QString getStartupFolder();
 
     // Loading and saving the window's settings.
     Q_INVOKABLE bool load(QString *message = nullptr);
@@ -497,6 +509,8 @@ private:
     JovPinnedWindowInfo m_pinnedWindow;
     QDateTime m_databaseFileTime; // of the last successful read
     QDateTime m_mainRowTime; // the main row's UpdateTime as last compared
+    QStringList m_tableColumns;
+    QHash<QString, int> m_paramTypes; // column name -> column number
 
     int m_themeStyle = 1;
     bool m_topmost = false;
