@@ -1,3 +1,4 @@
+#include "SignalRecorder.h"
 #include "JovConfig.h"
 #include "JovLog.h"
 #include "JovTransition.h"
@@ -20,30 +21,6 @@ using Pyra::JovPinnedWindowInfo;
 
 namespace {
 
-// Records the names of the signals of one object in the order they arrive.
-class SignalRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SignalRecorder(QObject *source)
-    {
-        const QMetaObject *meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            // a signal with a default argument also has a cloned, shorter entry
-            if (method.methodType() == QMetaMethod::Signal && !(method.attributes() & QMetaMethod::Cloned))
-                connect(source, method, this, slot);
-        }
-    }
-    QStringList names;
-
-public slots:
-    void record()
-    {
-        names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 QMetaProperty metaProperty(const QObject &object, const char *name)
 {

@@ -1,3 +1,4 @@
+#include "SignalRecorder.h"
 #include "JovConfig.h"
 #include "JovLog.h"
 
@@ -16,29 +17,6 @@ using Writer = QByteArray (JovConfig::*)() const;
 
 namespace {
 
-// Records the names of the record's own signals in the order they arrive.
-class SignalRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SignalRecorder(QObject *source)
-    {
-        const QMetaObject *meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal && !(method.attributes() & QMetaMethod::Cloned))
-                connect(source, method, this, slot);
-        }
-    }
-    QStringList names;
-
-public slots:
-    void record()
-    {
-        names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 struct Group
 {

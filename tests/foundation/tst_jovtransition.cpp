@@ -1,3 +1,4 @@
+#include "SignalRecorder.h"
 #include "JovTransition.h"
 
 #include <QSignalSpy>
@@ -6,27 +7,6 @@
 using Pyra::JovTransition;
 using namespace Pyra::JovDefs;
 
-// Records the names of all signals of one value, in the order they are emitted.
-class SignalRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SignalRecorder(QObject *source)
-    {
-        const QMetaObject *meta = source->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                connect(source, meta->method(i), this, slot);
-        }
-    }
-    QStringList names;
-public slots:
-    void record()
-    {
-        names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 class TestJovTransition : public QObject
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "DayLog.h"
 #include "ZibExecuter.h"
 
@@ -23,23 +24,7 @@ ZibExecutableInfo action(
     return info;
 }
 
-bool writeScript(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\n" + body);
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
-QStringList readLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -103,15 +88,15 @@ void TestZibExecuter::startsProgramsWithArguments()
 {
     const QString script = m_dir.filePath(QStringLiteral("work/record.sh"));
     const QString record = m_dir.filePath(QStringLiteral("work/args.txt"));
-    QVERIFY(writeScript(
+    QVERIFY(TestSupport::writeScript(
         script, "pwd > \"$0.pwd\"\nfor a in \"$@\"; do echo \"[$a]\" >> " + record.toUtf8() + "; done\n"));
     qputenv("SCRIPT_HOME", m_dir.filePath(QStringLiteral("work")).toUtf8());
 
     const QStringList log = run({ action(QStringLiteral("$SCRIPT_HOME/record.sh"),
         QStringLiteral("-a \"two words\" $HOME"), QStringLiteral("${SCRIPT_HOME}")) });
-    QTRY_COMPARE(readLines(record), (QStringList { "[-a]", "[two words]", "[$HOME]" }));
+    QTRY_COMPARE(TestSupport::readLines(record), (QStringList { "[-a]", "[two words]", "[$HOME]" }));
     QCOMPARE(
-        readLines(script + QStringLiteral(".pwd")), QStringList { m_dir.filePath(QStringLiteral("work")) });
+        TestSupport::readLines(script + QStringLiteral(".pwd")), QStringList { m_dir.filePath(QStringLiteral("work")) });
     QCOMPARE(log.size(), 1);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\[Notice\\]\tProcess \"%1\" \\(PID \\d+\\) has started\\.$")
                                     .arg(QRegularExpression::escape(script)))
@@ -128,7 +113,7 @@ void TestZibExecuter::checksBeforeStarting()
     file.close();
     const QString script = m_dir.filePath(QStringLiteral("work/touch.sh"));
     const QString touched = m_dir.filePath(QStringLiteral("work/touched"));
-    QVERIFY(writeScript(script, "touch " + touched.toUtf8() + "\n"));
+    QVERIFY(TestSupport::writeScript(script, "touch " + touched.toUtf8() + "\n"));
     const QString missing = m_dir.filePath(QStringLiteral("work/missing"));
 
     qint64 elapsed = 0;
@@ -148,7 +133,7 @@ void TestZibExecuter::retriesFailedStarts()
 {
     // the program exists and may run, but its working folder does not
     const QString script = m_dir.filePath(QStringLiteral("work/never.sh"));
-    QVERIFY(writeScript(script, "exit 0\n"));
+    QVERIFY(TestSupport::writeScript(script, "exit 0\n"));
     qint64 elapsed = 0;
     const QStringList log
         = run({ action(script, {}, m_dir.filePath(QStringLiteral("work/no-such-folder"))) }, &elapsed);
@@ -166,10 +151,10 @@ void TestZibExecuter::identicalActionsLeaveTogether()
 {
     const QString script = m_dir.filePath(QStringLiteral("work/append.sh"));
     const QString out = m_dir.filePath(QStringLiteral("work/out.txt"));
-    QVERIFY(writeScript(script, "echo x >> " + out.toUtf8() + "\n"));
+    QVERIFY(TestSupport::writeScript(script, "echo x >> " + out.toUtf8() + "\n"));
     const QStringList log = run({ action(script), action(script) });
     QCOMPARE(log.size(), 2);
-    QTRY_COMPARE(readLines(out).size(), 2);
+    QTRY_COMPARE(TestSupport::readLines(out).size(), 2);
 }
 
 void TestZibExecuter::powerActionsReachOnlyTheFakeSudo_data()
@@ -190,7 +175,7 @@ void TestZibExecuter::powerActionsReachOnlyTheFakeSudo()
     const QString bin = m_dir.filePath(QStringLiteral("work/bin"));
     QVERIFY(QDir().mkpath(bin));
     const QString record = m_dir.filePath(QStringLiteral("work/sudo-args.txt"));
-    QVERIFY(writeScript(bin + QStringLiteral("/sudo"), "printf '%s\\n' \"$@\" > " + record.toUtf8() + "\n"));
+    QVERIFY(TestSupport::writeScript(bin + QStringLiteral("/sudo"), "printf '%s\\n' \"$@\" > " + record.toUtf8() + "\n"));
     qputenv("PATH", bin.toUtf8());
     QCOMPARE(QStandardPaths::findExecutable(QStringLiteral("sudo")), bin + QStringLiteral("/sudo"));
 
@@ -199,7 +184,7 @@ void TestZibExecuter::powerActionsReachOnlyTheFakeSudo()
     const QStringList log = run({ power });
     QVERIFY2(log.size() == 1 && log.first().contains(bin + QStringLiteral("/sudo\" (PID ")),
         qPrintable(log.join('\n')));
-    QTRY_COMPARE(readLines(record), (QStringList { "/sbin/shutdown", option, "now" }));
+    QTRY_COMPARE(TestSupport::readLines(record), (QStringList { "/sbin/shutdown", option, "now" }));
 }
 
 void TestZibExecuter::bareNameNotOnPath()
@@ -210,7 +195,7 @@ void TestZibExecuter::bareNameNotOnPath()
     // a file of that name in the working folder is not taken either
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
-    QVERIFY(writeScript(QStringLiteral("sudo"), "exit 0\n"));
+    QVERIFY(TestSupport::writeScript(QStringLiteral("sudo"), "exit 0\n"));
     const QStringList log = run({ ZibExecutableInfo::getShutdownInfo() });
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(log, QStringList { "[Warning]\tExecution failed: specified path not found (sudo)" });

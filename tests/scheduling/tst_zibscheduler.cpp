@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "DayLog.h"
 #include "ScheduleFixture.h"
 #include "ZibScheduler.h"
@@ -58,13 +59,6 @@ QList<QDateTime> moments(const QStringList &times)
     return list;
 }
 
-QStringList readLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -97,11 +91,7 @@ void TestZibScheduler::initTestCase()
     QVERIFY(DayLog::start(m_dir.filePath(QStringLiteral("logs"))));
     const QString script = m_dir.filePath(QStringLiteral("append.sh"));
     m_output = m_dir.filePath(QStringLiteral("runs.txt"));
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\necho ran >> \"$1\"\n");
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(TestSupport::writeScript(script, "echo ran >> \"$1\"\n"));
 
     ZibExecutableInfo action = ZibExecutableInfo::getUserDefinedInfo();
     action.setPath(script);
@@ -156,9 +146,9 @@ void TestZibScheduler::triggerRunsOncePerFallingDue()
     scheduler.setSchedulePath(m_schedule);
     runThrough(scheduler, QSharedPointer<ScriptedClock>::create(moments(ticks)));
     if (runs > 0)
-        QTRY_COMPARE_WITH_TIMEOUT(readLines(m_output).size(), runs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readLines(m_output).size(), runs, 5000);
     QTest::qWait(300);
-    QCOMPARE(readLines(m_output).size(), runs);
+    QCOMPARE(TestSupport::readLines(m_output).size(), runs);
 }
 
 void TestZibScheduler::publishesChangedEntriesOnly()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace TestSupport {
 
@@ -13,5 +14,11 @@ QString translationsDir();
 
 // Writes the text to the file (creating parent folders); returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Lines of a text file without empty ones; empty when it cannot be read.
+QStringList readLines(const QString &path);
+
+// Writes an executable shell script (owner only) with the given body after "#!/bin/sh".
+bool writeScript(const QString &path, const QByteArray &body);
 
 } // namespace TestSupport
