@@ -252,45 +252,71 @@ bool JovDatabase::createDataBase(QString *message)
         setMessage(message, MsgOpenConfig);
         return false;
     }
-    bool present = false;
-    {
+    const bool done = createTableIfMissing(db, message);
+    db.close();
+    return done;
+}
+
+bool JovDatabase::createTableIfMissing(QSqlDatabase &db, QString *message)
+{
+    // -1: the look-up failed
+    const auto tablePresent = [&db]() -> int {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
-            query.finish();
-            db.close();
+        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
+            return -1;
+        while (query.next()) {
+            if (query.value(QStringLiteral("name")).toString() == tableName())
+                return 1;
+        }
+        return 0;
+    };
+    const auto exec = [&db](const QString &sql) {
+        QSqlQuery query(db);
+        return query.exec(sql);
+    };
+
+    int present = tablePresent();
+    if (present != 0) {
+        if (present < 0)
             setMessage(message, MsgGetTable);
+        return present > 0;
+    }
+    // Another process may create the table at the same moment: take the write lock, then look again.
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        setMessage(message, MsgCreateTable);
+        return false;
+    }
+    present = tablePresent();
+    if (present != 0) {
+        exec(QStringLiteral("ROLLBACK"));
+        if (present < 0)
+            setMessage(message, MsgGetTable);
+        return present > 0;
+    }
+    const QStringList scripts { QStringLiteral(":/SQL/CreateTableAppConfig.sql"),
+        QStringLiteral(":/SQL/CreateIndexAppConfig.sql") };
+    for (const QString &script : scripts) {
+        QFile file(script);
+        if (!file.open(QIODevice::ReadOnly)) {
+            exec(QStringLiteral("ROLLBACK"));
+            setMessage(message, MsgReadScript);
             return false;
         }
-        while (!present && query.next())
-            present = query.value(QStringLiteral("name")).toString() == tableName();
-    }
-    if (!present) {
-        const QStringList scripts { QStringLiteral(":/SQL/CreateTableAppConfig.sql"),
-            QStringLiteral(":/SQL/CreateIndexAppConfig.sql") };
-        for (const QString &script : scripts) {
-            QFile file(script);
-            if (!file.open(QIODevice::ReadOnly)) {
-                db.close();
-                setMessage(message, MsgReadScript);
-                return false;
-            }
-            QString sql = QString::fromUtf8(file.readAll());
-            sql.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                .replace(QLatin1Char('\n'), QLatin1Char(' '));
-            bool done = false;
-            {
-                QSqlQuery query(db);
-                done = query.exec(sql);
-            }
-            if (!done) {
-                db.close();
-                setMessage(message, MsgCreateTable);
-                return false;
-            }
+        QString sql = QString::fromUtf8(file.readAll());
+        sql.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!exec(sql)) {
+            exec(QStringLiteral("ROLLBACK"));
+            setMessage(message, MsgCreateTable);
+            return false;
         }
     }
-    db.close();
+    if (!exec(QStringLiteral("COMMIT"))) {
+        exec(QStringLiteral("ROLLBACK"));
+        setMessage(message, MsgCreateTable);
+        return false;
+    }
     return true;
 }
 

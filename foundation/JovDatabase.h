@@ -76,6 +76,7 @@ public:
 
 private:
     explicit JovDatabase(QObject *parent = nullptr);
+    static bool createTableIfMissing(QSqlDatabase &db, QString *message);
 
     // Owned by the thread's local storage: removes the thread's connection when the thread ends.
     struct ThreadConnection

@@ -1,6 +1,6 @@
-// Writes the settings database from a process of its own: inserts its row, then updates and
-// reads it back and reserves sub-window ids, many times. Prints the reserved ids, one a line.
-// Arguments: database file, window id, rounds. Exit code 0 when every operation succeeded.
+// Writes the settings database from a process of its own: creates the table when missing, inserts its row,
+// then updates and reads it back and reserves sub-window ids, many times. Prints the reserved ids, one a
+// line. Arguments: database file, window id, rounds. Exit code 0 when every operation succeeded.
 #include "JovDatabase.h"
 
 #include <QCoreApplication>
@@ -22,6 +22,10 @@ int main(int argc, char *argv[])
     JovDatabase::setDatabaseFile(args.at(1));
     QSqlDatabase db = JovDatabase::getDatabase();
     QString message;
+    if (!JovDatabase::createDataBase(&message)) {
+        err << "create: " << message << Qt::endl;
+        return 1;
+    }
     if (!JovDatabase::insertValueToDataBase(
             { { "Id", id }, { "Enabled", 1 }, { "Name", id } }, db, &message)) {
         err << "insert: " << message << Qt::endl;

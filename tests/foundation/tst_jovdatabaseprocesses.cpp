@@ -20,7 +20,7 @@ void TestJovDatabaseProcesses::twoProcessesWriteAtOnce()
     const QString path = dir.filePath("AppConfig.db");
     JovDatabase::setDatabaseFile(path);
     QString message;
-    QVERIFY2(JovDatabase::createDataBase(&message), qPrintable(message));
+    // both processes find no table and create it at the same moment
 
     const int rounds = 150;
     const QStringList ids { "WID000000001", "WID000000002" };
@@ -50,6 +50,7 @@ void TestJovDatabaseProcesses::twoProcessesWriteAtOnce()
         QVERIFY2(found, qPrintable(message));
         QCOMPARE(row.value("Name").toString(), QString("%1-%2").arg(id).arg(rounds - 1));
     }
+    QVERIFY(db.isOpen() || db.open());
     QSqlQuery q(db);
     QVERIFY(q.exec("SELECT COUNT(*) FROM AppConfig_TBL WHERE Enabled=0"));
     QVERIFY(q.next());
