@@ -1940,9 +1940,11 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
     }
 
     setReferMainSettings(row.value(NameStrs::ReferMainSettings).toBool());
+    bool mainReadFailed = false;
     if (sub) {
         bool mainFound = false;
-        const QVariantMap mainRow = loadAndGetParamsFromDataBase(db, CONFIG_ID_MAIN, message, &mainFound);
+        const QVariantMap mainRow = JovDatabase::loadAndGetParamsFromDataBase(
+            db, CONFIG_ID_MAIN, message, &mainFound, &mainReadFailed);
         if (mainFound) {
             const QDateTime mainTime
                 = QDateTime::fromString(mainRow.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
@@ -1980,7 +1982,9 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
         setContrastAdjustmentBt2020(false);
         setExpandVideoPlaybackBuffer(false);
     }
-    m_databaseFileTime = fileTime;
+    // the main row may still hold changes this read could not see
+    if (!mainReadFailed)
+        m_databaseFileTime = fileTime;
     return true;
 }
 

@@ -63,6 +63,8 @@ private slots:
     void subWindowFirstLoad();
     void sharedGroupsFollowTheMainRow();
     void unchangedFileReloadsNothing();
+    void unchangedFileTimeSkipsTheRead();
+    void unchangedMainRowIsNotAppliedAgain();
     void failedReadDoesNotStopLaterReloads();
     void saveRecreatesVanishedDatabase();
     void versionRule_data();
@@ -240,6 +242,70 @@ void tst_JovConfigStore::unchangedFileReloadsNothing()
         QVERIFY(config->loadFromDataBase(nullptr, true, false));
         QCOMPARE(recorder.names, QStringList());
     }
+}
+
+void tst_JovConfigStore::unchangedFileTimeSkipsTheRead()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    QVERIFY(main.loadFromDataBase(nullptr, false, true));
+    const QDateTime time = QFileInfo(dbPath()).lastModified();
+
+    // the row changes while the file keeps the modification time this record has seen
+    QTest::qWait(20);
+    QJsonObject content = group(row(QStringLiteral("WID000000001")), QStringLiteral("Content"));
+    content.insert(QStringLiteral("Duration"), 4242);
+    QVERIFY(execute(QStringLiteral("UPDATE AppConfig_TBL SET Content=:Content, UpdateTime=:UpdateTime"),
+        { { QStringLiteral(":Content"), QJsonDocument(content).toJson(QJsonDocument::Compact) },
+            { QStringLiteral(":UpdateTime"), JovConfig::getCurrentDateTimeString() } }));
+    JovDatabase::getDatabase().close();
+    {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(dbPath()).lastModified(), time);
+
+    SignalRecorder recorder(&main);
+    QVERIFY(main.loadFromDataBase(nullptr, false, false));
+    QVERIFY(main.loadFromDataBase(nullptr, true, false));
+    QCOMPARE(recorder.names, QStringList());
+    QCOMPARE(main.duration(), 10000);
+
+    // forced, the same file is read
+    QVERIFY(main.loadFromDataBase(nullptr, false, true));
+    QCOMPARE(main.duration(), 4242);
+}
+
+void tst_JovConfigStore::unchangedMainRowIsNotAppliedAgain()
+{
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    JovConfig sub;
+    prepareRecord(sub, QStringLiteral("WID000000011"));
+    QVERIFY(sub.load());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, true));
+    QVERIFY(sub.referMainSettings());
+    QCOMPARE(sub.duration(), 10000);
+
+    // a change of this window not saved yet; then another process renames it
+    sub.setDuration(1);
+    QTest::qWait(20);
+    QVERIFY(
+        execute(QStringLiteral("UPDATE AppConfig_TBL SET Name=:Name, UpdateTime=:UpdateTime WHERE Id=:Id"),
+            { { QStringLiteral(":Name"), QStringLiteral("Renamed") },
+                { QStringLiteral(":UpdateTime"), JovConfig::getCurrentDateTimeString() },
+                { QStringLiteral(":Id"), QStringLiteral("WID000000011") } }));
+    QVERIFY(sub.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(sub.name(), QStringLiteral("Renamed")); // the file was read
+    QCOMPARE(sub.duration(), 1); // the main row did not change: its groups are not applied again
+
+    QTest::qWait(20);
+    QVERIFY(main.save());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(sub.duration(), 10000);
 }
 
 void tst_JovConfigStore::failedReadDoesNotStopLaterReloads()
