@@ -189,7 +189,9 @@ QSqlDatabase JovDatabase::_getDatabase()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_databaseFile);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    m_connections.setLocalData(new ThreadConnection(name));
+    // an owner of the same name stays: replacing it would remove the connection just made
+    if (!m_connections.hasLocalData() || m_connections.localData()->name != name)
+        m_connections.setLocalData(new ThreadConnection(name));
     return db;
 }
 

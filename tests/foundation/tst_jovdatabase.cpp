@@ -73,6 +73,7 @@ private slots:
     void threadsUseOwnConnections();
     void connectionEndsWithItsThread_data();
     void connectionEndsWithItsThread();
+    void connectionRemovedElsewhereIsMadeAgain();
 
 private:
     QSqlQuery fixture(const QString &sql);
@@ -664,6 +665,27 @@ void TestJovDatabase::connectionEndsWithItsThread()
     QCOMPARE(usable, 4);
     if (names.removeDuplicates() == 0)
         qInfo("no native thread id was reused in this run");
+}
+
+void TestJovDatabase::connectionRemovedElsewhereIsMadeAgain()
+{
+    insertRows({ row("WID000000001", "Main") });
+    bool valid = false;
+    bool usable = false;
+    runOnNewThread([&] {
+        const QString name = JovDatabase::createConnectionIdForCurrentThread();
+        JovDatabase::getDatabase().close();
+        QSqlDatabase::removeDatabase(name);
+
+        QSqlDatabase db = JovDatabase::getDatabase();
+        valid = db.isValid() && QSqlDatabase::contains(name);
+        bool ok = false;
+        const QVariantMap v
+            = JovDatabase::loadColumnsFromDataBase({ "Name" }, db, "WID000000001", nullptr, &ok);
+        usable = ok && v.value("Name").toString() == "Main";
+    });
+    QVERIFY(valid);
+    QVERIFY(usable);
 }
 
 QTEST_GUILESS_MAIN(TestJovDatabase)
