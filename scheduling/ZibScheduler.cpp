@@ -52,14 +52,22 @@ ZibScheduler::~ZibScheduler()
         QMutexLocker locker(&m_worker->m_startStopLock);
         m_worker->m_front = nullptr;
     }
-    if (workerIsHere()) {
-        delete m_worker;
-        return;
+    // end a run and wait until its thread is gone: the worker returns here and is released with us
+    if (!workerIsHere())
+        QMetaObject::invokeMethod(m_worker, "p_stop", Qt::QueuedConnection);
+    if (m_workerThread)
+        m_workerThread->wait();
+    QList<QPointer<QThread>> executerThreads;
+    {
+        QMutexLocker locker(&m_worker->m_startStopLock);
+        executerThreads = m_worker->m_executerThreads;
     }
-    // the worker is released once its thread has ended
-    ZibScheduler *worker = m_worker;
-    connect(worker->thread(), &QThread::finished, worker, &QObject::deleteLater);
-    QMetaObject::invokeMethod(worker, "p_stop", Qt::QueuedConnection);
+    // the executers end by themselves after their last pass
+    for (const QPointer<QThread> &thread : std::as_const(executerThreads)) {
+        if (thread)
+            thread->wait();
+    }
+    delete m_worker;
 }
 
 bool ZibScheduler::workerIsHere() const
@@ -101,10 +109,12 @@ void ZibScheduler::start()
 
     auto *thread = new QThread;
     connect(thread, &QThread::started, m_worker, &ZibScheduler::p_start);
-    connect(m_worker, &ZibScheduler::stopped, thread, &QThread::quit);
+    // the thread ends with the run, also while this thread is busy
+    connect(m_worker, &ZibScheduler::stopped, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(
         thread, &QThread::finished, this, [this] { emit workerThreadFinished(); }, Qt::QueuedConnection);
+    m_workerThread = thread;
     m_worker->moveToThread(thread);
     thread->start(QThread::InheritPriority);
 }
@@ -267,6 +277,9 @@ void ZibScheduler::p_stop()
 {
     QMutexLocker locker(&m_startStopLock);
     if (!p_running()) {
+        // away from home, the evaluation still pending ends the run and its thread
+        if (thread() != m_homeThread)
+            return;
         emit stopped();
         return;
     }
@@ -393,6 +406,8 @@ void ZibScheduler::p_executeTrigger(
     connect(executer, &ZibExecuter::finished, executer, &QObject::deleteLater, Qt::QueuedConnection);
     connect(thread, &QThread::started, executer, &ZibExecuter::start, Qt::QueuedConnection);
     executer->moveToThread(thread);
+    m_executerThreads.removeAll(QPointer<QThread>());
+    m_executerThreads << thread;
     thread->start(QThread::InheritPriority);
 }
 

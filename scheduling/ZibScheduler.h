@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
@@ -129,6 +130,11 @@ private:
     QHash<qint64, RegisteredProcess> m_registeredProcesses;
     mutable QMutex m_registryLock;
     ZibScheduler *m_front = nullptr;
+
+    // front: the thread of the current or last run
+    QPointer<QThread> m_workerThread;
+    // worker, under the start/stop lock: threads of the executers it started
+    QList<QPointer<QThread>> m_executerThreads;
 
     QSharedPointer<ZibClock> m_clock;
     mutable QMutex m_clockLock;

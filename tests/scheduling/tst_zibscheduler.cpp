@@ -1,6 +1,6 @@
-#include "TestSupport.h"
 #include "DayLog.h"
 #include "ScheduleFixture.h"
+#include "TestSupport.h"
 #include "ZibScheduler.h"
 
 #include <QFile>
@@ -51,6 +51,19 @@ QDateTime at(const QString &time, const QString &date = QStringLiteral("2026-03-
     return QDateTime::fromString(date + QLatin1Char('T') + time, Qt::ISODateWithMs);
 }
 
+// Threads of this process as the system counts them.
+int threadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return -1;
+}
+
 QList<QDateTime> moments(const QStringList &times)
 {
     QList<QDateTime> list;
@@ -58,7 +71,6 @@ QList<QDateTime> moments(const QStringList &times)
         list << at(time);
     return list;
 }
-
 
 } // namespace
 
@@ -71,6 +83,8 @@ private slots:
     void triggerRunsOncePerFallingDue();
     void publishesChangedEntriesOnly();
     void startAndStop();
+    void stopTwiceBeforeTheRunStarts();
+    void destroyedWhileRunning();
     void schedulePath();
     void emptyPathWarnsOnce();
     void directLookUp();
@@ -195,15 +209,60 @@ void TestZibScheduler::startAndStop()
     QTest::qWait(100);
     QCOMPARE(started.count(), 2);
     QCOMPARE(stopped.count(), 3);
+}
 
-    // a scheduler destroyed while it runs ends its worker's run and releases it
-    auto *running = new ZibScheduler;
-    running->setSchedulePath(m_schedule);
-    QSignalSpy runningStarted(running, &ZibScheduler::started);
-    running->start();
-    QVERIFY(runningStarted.wait(3000));
-    delete running;
-    QTest::qWait(1500);
+void TestZibScheduler::stopTwiceBeforeTheRunStarts()
+{
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    QSignalSpy started(&scheduler, &ZibScheduler::started);
+    QSignalSpy threadFinished(&scheduler, &ZibScheduler::workerThreadFinished);
+    scheduler.start();
+    scheduler.stop();
+    scheduler.stop();
+    QTRY_COMPARE(threadFinished.count(), 1);
+    QVERIFY(!scheduler.running());
+    // the worker came home and runs again
+    scheduler.start();
+    QTRY_COMPARE(started.count(), 2);
+    QTRY_VERIFY(scheduler.running());
+    scheduler.stop();
+    QTRY_COMPARE(threadFinished.count(), 2);
+}
+
+void TestZibScheduler::destroyedWhileRunning()
+{
+    // a trigger whose program never starts keeps its executer retrying for three seconds
+    const QString script = m_dir.filePath(QStringLiteral("never.sh"));
+    QVERIFY(TestSupport::writeScript(script, "exit 0\n"));
+    ZibExecutableInfo action = ZibExecutableInfo::getUserDefinedInfo();
+    action.setPath(script);
+    action.setWorkingDirectory(m_dir.filePath(QStringLiteral("no-such-folder")));
+    const QString path = m_dir.filePath(QStringLiteral("retrying.qxscd"));
+    QCOMPARE(ScheduleFixture::createScheduleFile(path,
+                 { { "2026-03-10", ZibDefs::DIT_Date, "noon", 720, -1, ZibDefs::TIT_Trigger, {},
+                     ZibExecutableInfo::listToJsonString({ action }) } }),
+        QString());
+
+    QTest::qWait(200);
+    const int threadsBefore = threadCount();
+    QVERIFY(threadsBefore > 0);
+    const qsizetype before = DayLog::settledCount();
+    auto clock = QSharedPointer<ScriptedClock>::create(moments({ "11:59:59.990", "12:00:00.990" }));
+    const QWeakPointer<ScriptedClock> released = clock;
+    auto *scheduler = new ZibScheduler;
+    scheduler->setSchedulePath(path);
+    scheduler->setClock(clock);
+    scheduler->start();
+    QTRY_VERIFY_WITH_TIMEOUT(clock->consumed(), 5000);
+    clock.reset();
+    delete scheduler;
+
+    // the worker is gone with its front, and no thread of the run is left
+    QVERIFY(released.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 500);
+    const QString failed = QStringLiteral("[Warning]\tFailed to start process \"%1\".").arg(script);
+    QCOMPARE(DayLog::settledLinesAfter(before).count(failed), 4);
 }
 
 void TestZibScheduler::schedulePath()
@@ -299,12 +358,12 @@ void TestZibScheduler::processRegistry()
     scheduler.monitorProcesses();
     log = DayLog::settledLinesAfter(afterExit);
     QCOMPARE(log.size(), 1);
-    QVERIFY2(
-        QRegularExpression(QStringLiteral(R"(^\[Notice\]	Process "/bin/sleep" \(PID %1\) has exited\. )"
-                                          R"(\(Started at \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\)$)")
-                               .arg(pid))
-            .match(log.first())
-            .hasMatch(),
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral(R"(^\[Notice\]	Process "/bin/sleep" \(PID %1\) has exited\. )"
+                                R"(\(Started at \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\)$)")
+                     .arg(pid))
+                 .match(log.first())
+                 .hasMatch(),
         qPrintable(log.first()));
 
     // an unregistered process is not watched
