@@ -277,9 +277,6 @@ void ZibScheduler::p_stop()
 {
     QMutexLocker locker(&m_startStopLock);
     if (!p_running()) {
-        // away from home, the evaluation still pending ends the run and its thread
-        if (thread() != m_homeThread)
-            return;
         emit stopped();
         return;
     }
