@@ -85,13 +85,14 @@ void TeskContentCacheCorrector::setMinimumImageCount(int count)
 void TeskContentCacheCorrector::start()
 {
     setEnabled(true);
-    m_timer.start();
+    // The timer belongs to the corrector's thread, whichever thread asks.
+    QMetaObject::invokeMethod(&m_timer, [this] { m_timer.start(); });
 }
 
 void TeskContentCacheCorrector::stop()
 {
     setEnabled(false);
-    m_timer.stop();
+    QMetaObject::invokeMethod(&m_timer, [this] { m_timer.stop(); });
 }
 
 void TeskContentCacheCorrector::correct()

@@ -48,6 +48,7 @@ signals:
     void s_removeUriIfNotMatchHash(QString uri, QString hash);
 
 public slots:
+    // start() and stop() may be called from any thread.
     void start();
     void correct();
     void stop();

@@ -309,6 +309,21 @@ private slots:
         QCOMPARE(cache.imageCount(), 6);
     }
 
+    void pausedAndResumedFromAnotherThread()
+    {
+        TeskContentCache cache;
+        QTRY_VERIFY(cache.corrector()->enabled());
+        cache.corrector()->setInterval(50);
+        QTest::failOnWarning(QRegularExpression("Timers cannot"));
+        cache.corrector()->stop(); // from this thread, not the corrector's
+        cache.setMaximumImageCount(2);
+        fillSix(cache);
+        QTest::qWait(300);
+        QCOMPARE(cache.imageCount(), 6);
+        cache.corrector()->start();
+        QTRY_COMPARE(cache.imageCount(), 2);
+    }
+
     void dropsChangedFiles()
     {
         const QString file = path("changing.png");
