@@ -154,8 +154,14 @@ void TeskContentReader::p_read(const QString &uri, int pageIndex, const QSize &s
     if (quitting())
         return;
     if (TeskContentReader_Ctrl *controller = m_controllers.value(uri)) {
-        controller->read(pageIndex, size);
-        return;
+        // A controller whose thread has ended could relay nothing: it is made again on this thread.
+        QThread *home = controller->thread();
+        if (home && !home->isFinished()) {
+            controller->read(pageIndex, size);
+            return;
+        }
+        m_controllers.remove(uri);
+        disposeLater(controller);
     }
     auto *controller = new TeskContentReader_Ctrl(uri);
     connect(controller, &TeskContentReader_Ctrl::readyContent, this, &TeskContentReader::on_readyContent);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using Lumo::TeskContentReader;
@@ -158,6 +159,33 @@ private slots:
         QCOMPARE(TeskContentReader::getMaximumCacheSize(), 123456789ULL);
         TeskContentReader::clearAllCache();
         QCOMPARE(TeskContentReader::getCachedSize(), 0ULL);
+    }
+
+    void firstReaderThreadEnded()
+    {
+        const QString file = path("late.png");
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(file));
+        TeskContentReader *reader = TeskContentReader::globalInstance();
+        QSignalSpy ready(reader, &TeskContentReader::readyContent);
+
+        // The first read of the content comes from a thread that then ends.
+        QThread first;
+        auto *context = new QObject;
+        context->moveToThread(&first);
+        connect(&first, &QThread::finished, context, &QObject::deleteLater);
+        first.start();
+        QMetaObject::invokeMethod(context, [file] { TeskContentReader::read(file, 0); });
+        QVERIFY(ready.wait(10000));
+        first.quit();
+        QVERIFY(first.wait(5000));
+
+        // Readers on other threads still get their answers.
+        ready.clear();
+        TeskContentReader::read(file, 0);
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.at(0).at(0).toString(), file);
     }
 
     void quitLeavesNothingBehind()
