@@ -1,8 +1,10 @@
 #include "PdfFixtures.h"
 #include "TeskContentReader.h"
+#include "TeskPdf.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,6 +103,23 @@ private slots:
         QCOMPARE(TeskContentReader::getImageLarge(path("three.pdf"), 2, QSize(600, 700)), page);
         QCOMPARE(TeskContentReader::getImageExactSize(path("three.pdf"), 2, QSize()), page);
         QVERIFY(TeskContentReader::getCachedSize() >= quint64(page->sizeInBytes()));
+    }
+
+    void readsUnderTheProcessWidePdfLock()
+    {
+        const QString file = path("locked.pdf");
+        QVERIFY(PdfFixtures::writePdf(file, 2));
+        TeskContentReader *reader = TeskContentReader::globalInstance();
+        QSignalSpy ready(reader, &TeskContentReader::readyContent);
+        QSignalSpy failed(reader, &TeskContentReader::failedToRead);
+        QMutexLocker lock(Lumo::TeskPdf::globalLocker());
+        TeskContentReader::read(file, 1);
+        QTest::qWait(300); // the worker waits for the lock
+        QCOMPARE(ready.count() + failed.count(), 0);
+        lock.unlock();
+        QVERIFY(ready.wait(10000));
+        QVERIFY(failed.isEmpty());
+        QVERIFY(TeskContentReader::getImage(file, 1));
     }
 
     void stillImageServedFromTheCache()

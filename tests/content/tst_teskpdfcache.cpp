@@ -1,10 +1,13 @@
 #include "JovCommon.h"
 #include "PdfFixtures.h"
+#include "TeskPdf.h"
 #include "TeskPdfCache.h"
 
 #include <QFile>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using Lumo::TeskPdfCache;
@@ -141,6 +144,20 @@ private slots:
         QVERIFY(PdfFixtures::writeFile(file, bytes));
         QCOMPARE(count(file), 0);
         QCOMPARE(TeskPdfCache::getInfo(file).size > 0, recorded);
+    }
+
+    void countsUnderTheProcessWidePdfLock()
+    {
+        const QString file = path("locked.pdf");
+        QVERIFY(rewrite(file, 3, 0));
+        int counted = -1;
+        QMutexLocker lock(Lumo::TeskPdf::globalLocker());
+        std::unique_ptr<QThread> counter(QThread::create([&] { counted = count(file); }));
+        counter->start();
+        QVERIFY(!counter->wait(300)); // waits for the lock
+        lock.unlock();
+        QVERIFY(counter->wait(10000));
+        QCOMPARE(counted, 3);
     }
 
     void nothingToCount()

@@ -1,9 +1,11 @@
 #include "LogCapture.h"
 #include "PdfFixtures.h"
+#include "TeskPdf.h"
 #include "TeskPdfCache.h"
 #include "TeskPdfImageProvider.h"
 
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -282,6 +284,21 @@ private slots:
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/doc.pdf").arg(server.serverPort()));
         QVERIFY(TeskPdfImageProvider::readData(url, 300) == nullptr);
         QVERIFY(timer.elapsed() < 10000);
+    }
+
+    void rendersUnderTheProcessWidePdfLock()
+    {
+        QImage image;
+        QMutexLocker lock(Lumo::TeskPdf::globalLocker());
+        std::unique_ptr<QThread> request(QThread::create([&] {
+            QSize size;
+            image = m_provider->requestImage(source("letter.pdf", "?p=1"), &size, QSize(-1, -1));
+        }));
+        request->start();
+        QVERIFY(!request->wait(300)); // waits for the lock
+        lock.unlock();
+        QVERIFY(request->wait(10000));
+        QCOMPARE(image.size(), QSize(834, 1080));
     }
 
     void requestsFromSeveralThreads()
