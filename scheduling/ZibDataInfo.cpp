@@ -2,6 +2,7 @@
 
 #include "JovDefs.h"
 
+#include <QMetaEnum>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -94,38 +95,27 @@ double ZibDataInfo::timeToMinutes(const QTime &time)
     return time.hour() * 60 + time.minute() + time.second() / 60.0;
 }
 
+namespace {
+
+// The enumerator's name, or the name of the enumeration's value 0 for a number it does not have.
+template <typename Enum>
+QString enumKey(Enum value)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+    const char *key = meta.valueToKey(int(value));
+    return QString::fromLatin1(key ? key : meta.valueToKey(0));
+}
+
+} // namespace
+
 QString ZibDataInfo::timeInfoTypeToString(ZibDefs::TimeInfoTypes type)
 {
-    switch (type) {
-    case ZibDefs::TIT_Url:
-        return QStringLiteral("TIT_Url");
-    case ZibDefs::TIT_Trigger:
-        return QStringLiteral("TIT_Trigger");
-    case ZibDefs::TIT_Info:
-        return QStringLiteral("TIT_Info");
-    default:
-        return QStringLiteral("TIT_Unknown");
-    }
+    return enumKey(type);
 }
 
 QString ZibDataInfo::dateInfoTypeToString(ZibDefs::DateInfoTypes type)
 {
-    switch (type) {
-    case ZibDefs::DIT_Date:
-        return QStringLiteral("DIT_Date");
-    case ZibDefs::DIT_DayOfWeek:
-        return QStringLiteral("DIT_DayOfWeek");
-    case ZibDefs::DIT_Holiday:
-        return QStringLiteral("DIT_Holiday");
-    case ZibDefs::DIT_Default:
-        return QStringLiteral("DIT_Default");
-    case ZibDefs::DIT_UserDefined:
-        return QStringLiteral("DIT_UserDefined");
-    case ZibDefs::DIT_All:
-        return QStringLiteral("DIT_All");
-    default:
-        return QStringLiteral("DIT_Unknown");
-    }
+    return enumKey(type);
 }
 
 bool ZibDataInfo::TimeInfo::isValid() const
