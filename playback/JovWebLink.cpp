@@ -1,0 +1,113 @@
+#include "JovWebLink.h"
+
+#include "JovWebLoc.h"
+#include "JovWebLoginScript.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTextStream>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcWebLink, "vistrela.playback.web")
+
+namespace Pyra {
+
+bool JovWebLink::isPropertyListLink(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("webloc"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("fileloc"), Qt::CaseInsensitive) == 0;
+}
+
+QString JovWebLink::defaultAcceptLanguage()
+{
+    return QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+JovWebLink JovWebLink::read(const QString &path, JovWebLoginScript *script)
+{
+    JovWebLink link;
+    if (script)
+        script->initProperties();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return link;
+    if (isPropertyListLink(path)) {
+        link.url = QString::fromUtf8(JovWebLoc::getUrlFromWebloc(path.toUtf8()));
+        return link;
+    }
+    link.readIni(path, script);
+    return link;
+}
+
+void JovWebLink::readIni(const QString &path, JovWebLoginScript *script)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    if (script)
+        script->setProperties(settings);
+
+    QString address;
+    QVariant value = settings.value(QStringLiteral("InternetShortcut/URL"));
+    if (!value.isValid())
+        value = settings.value(QStringLiteral("Desktop Entry/URL"));
+    if (value.isValid()) {
+        // the INI reader splits an unquoted value at commas
+        address = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                          : value.toString();
+    }
+
+    settings.beginGroup(QStringLiteral("Lumo"));
+    left = settings.value(QStringLiteral("Left"), 0).toInt();
+    top = settings.value(QStringLiteral("Top"), 0).toInt();
+    width = settings.value(QStringLiteral("Width"), 0).toInt();
+    height = settings.value(QStringLiteral("Height"), 0).toInt();
+    zoomFactor = settings.value(QStringLiteral("ZoomFactor"), 1.0).toDouble();
+    scrollBars = settings.value(QStringLiteral("ScrollBars"), false).toBool();
+    loadOnStart = settings.value(QStringLiteral("LoadOnStart"), false).toBool();
+    loginUser = settings.value(QStringLiteral("LoginUser")).toString();
+    loginPassword = settings.value(QStringLiteral("LoginPassword")).toString();
+    proxyUser = settings.value(QStringLiteral("ProxyUser")).toString();
+    proxyPassword = settings.value(QStringLiteral("ProxyPassword")).toString();
+    loadUrlOnNewWindowRequested = settings.value(QStringLiteral("LoadUrlOnNewWindowRequested"), false).toBool();
+    savingCookies = settings.value(QStringLiteral("SavingCookies"), false).toBool();
+    httpAcceptLanguage = settings.value(QStringLiteral("HttpAcceptLanguage")).toString();
+    settings.endGroup();
+
+    if (httpAcceptLanguage.isEmpty())
+        httpAcceptLanguage = defaultAcceptLanguage();
+    // NaN (an unreadable number) counts as the default
+    if (!(zoomFactor == zoomFactor))
+        zoomFactor = 1.0;
+    zoomFactor = qBound(MinZoomFactor, zoomFactor, MaxZoomFactor);
+
+    if (address.isEmpty())
+        address = getUrlLow(path, QStringLiteral("about:blank"));
+    keptUrl = address;
+    url = loadOnStart ? QStringLiteral("about:blank") : address;
+    webUrl = keptUrl;
+    if (script)
+        script->setSiteUrl(QUrl(keptUrl));
+}
+
+QString JovWebLink::getUrlLow(const QString &path, const QString &defaultUrl)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return defaultUrl;
+    QTextStream stream(&file);
+    const QLatin1String key("URL=");
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.isEmpty())
+            break;
+        if (line.startsWith(key, Qt::CaseInsensitive)) {
+            const QString url = line.mid(key.size());
+            return url.isEmpty() ? defaultUrl : url;
+        }
+    }
+    return defaultUrl;
+}
+
+} // namespace Pyra
