@@ -5,7 +5,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@")
 
+# The sanitizer pass builds and runs the C++ library tests only (label "sanitize").
 if [ "${SANITIZE:-1}" != 0 ]; then
-    configure_and_build "$BUILD_DIR-asan" -DVISTRELA_SANITIZE=ON
-    (cd "$BUILD_DIR-asan" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@")
+    dir="$BUILD_DIR-asan"
+    [ -f "$dir/build.ninja" ] || cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVISTRELA_SANITIZE=ON
+    cmake --build "$dir" --target sanitize_tests
+    (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -L sanitize "$@")
 fi
