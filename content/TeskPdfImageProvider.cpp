@@ -5,6 +5,7 @@
 #include "JovScopeExit.h"
 #include "TeskPdf.h"
 #include "TeskPdfCache.h"
+#include "TeskProviderUrl.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -183,8 +184,8 @@ void TeskPdfImageProvider::setBaseSize(const QSize &size, bool changeIfLarger)
 QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const bool sizeRequested = requestedSize.width() >= 0 && requestedSize.height() >= 0;
-    const QUrl url(id, QUrl::TolerantMode);
-    const PageQuery query = queryParamFromUrl(url);
+    const PageQuery query = queryParamFromUrl(QUrl(id, QUrl::TolerantMode));
+    const QUrl url = TeskProviderUrl::parse(id, nullptr);
     JovScopeExit announce([this, itemId = query.itemId] { emit imageRequested(itemId); });
     if (!onGuiThread())
         scheduleScreenSizeUpdate(); // later requests follow a move of the main window
@@ -255,13 +256,13 @@ TeskPdfImageProvider::PageQuery TeskPdfImageProvider::queryParamFromUrl(const QU
     PageQuery query;
     if (!url.hasQuery())
         return query;
-    const QStringList parts = url.query().split(QLatin1Char('&'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QStringList pieces = part.split(QLatin1Char('='), Qt::SkipEmptyParts);
-        if (pieces.size() < 2)
+    // the pairs are read decoded, as every image provider reads its URL
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto &item : items) {
+        const QString &key = item.first;
+        const QString value = item.second.section(QLatin1Char('='), 0, 0, QString::SectionSkipEmpty);
+        if (key.isEmpty() || value.isEmpty())
             continue;
-        const QString &key = pieces.at(0);
-        const QString &value = pieces.at(1);
         if (key.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) {
             bool ok = false;
             const int page = value.toInt(&ok, 10);
