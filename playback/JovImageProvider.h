@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QImage>
+#include <QMutex>
+#include <QQuickImageProvider>
+#include <QSize>
+#include <QString>
+
+class QScreen;
+
+namespace Pyra {
+
+// QML image provider "ImageProvider": image files (upright by their EXIF orientation) and SVG
+// files rendered at the wanted size. Every request ends with imageRequested(item id).
+class JovImageProvider : public QQuickImageProvider
+{
+    Q_OBJECT
+public:
+    explicit JovImageProvider(QQmlImageProviderBase::ImageType type = QQmlImageProviderBase::Image,
+        QQmlImageProviderBase::Flags flags = {});
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    [[nodiscard]] bool correctingImageOrientationWithExif() const;
+    // Size spanned by the available geometries of all screens, as published from the GUI thread.
+    [[nodiscard]] QSize screensSize() const;
+
+    // Image turned upright by an EXIF orientation value (2 to 8; others leave it unchanged).
+    [[nodiscard]] static QImage orientedImage(const QImage &image, int orientation);
+    // Raster data decoded no larger than needed to cover the bound (never upscaled); the bound
+    // applies to the upright image. Empty bound: full size.
+    [[nodiscard]] static QImage decodeImage(const QByteArray &data, const QSize &bound, bool correctOrientation);
+    // The SVG file drawn into an image of the target size, aspect kept and centred; null when
+    // nothing could be drawn. A target side of 0 or less follows the other side's aspect ratio;
+    // with both unset the fallback size is used.
+    [[nodiscard]] static QImage renderSvg(const QString &path, const QSize &requestedSize, const QSize &fallback);
+
+public slots:
+    void setCorrectingImageOrientationWithExif(bool correcting);
+    void updateScreensSize();
+
+signals:
+    void imageRequested(const QString &id);
+
+private:
+    void watchScreen(QScreen *screen);
+
+    QAtomicInt m_correctingOrientation { 1 };
+    mutable QMutex m_sizeLock;
+    QSize m_screensSize;
+};
+
+} // namespace Pyra
