@@ -1,0 +1,188 @@
+#include "JovImageItem.h"
+
+#include "JovCommon.h"
+#include "JovConfig.h"
+#include "JovDefs.h"
+#include "TeskProviderUrl.h"
+
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#if __has_include("JovMediaInfo.h")
+#include "JovMediaInfo.h"
+#define JOV_HAVE_MEDIAINFO 1
+#endif
+#if __has_include("JovAbstractTransitionItem.h")
+#include "JovAbstractTransitionItem.h"
+#define JOV_HAVE_TRANSITION 1
+#endif
+
+Q_LOGGING_CATEGORY(lcImageItem, "vistrela.playback.imageitem")
+
+namespace Pyra {
+
+JovImageItem::JovImageItem(QObject *parent)
+    : JovAbstractMediaItem(parent)
+{
+    if (JovConfig *record = config()) {
+        connect(record, &JovConfig::contentStretchChanged, this, [this] { applyValuesToVisualItem(); });
+        connect(record, &JovConfig::backgroundColorChanged, this, [this] { applyValuesToVisualItem(); });
+    }
+}
+
+JovImageItem::~JovImageItem()
+{
+    if (QQuickItem *view = visualItem()) {
+        setVisualItem(nullptr);
+        QMetaObject::invokeMethod(view, "destroyItem");
+    }
+}
+
+QString JovImageItem::mainItemId() const
+{
+    return baseItemId() + QStringLiteral("_main");
+}
+
+QString JovImageItem::itemQmlDeclaration() const
+{
+    return {};
+}
+
+QString JovImageItem::nodeUri() const
+{
+#ifdef JOV_HAVE_MEDIAINFO
+    return mediaInfo() ? mediaInfo()->uri() : QString();
+#else
+    return {};
+#endif
+}
+
+int JovImageItem::nodePage() const
+{
+#ifdef JOV_HAVE_MEDIAINFO
+    return mediaInfo() ? int(mediaInfo()->pageNumber()) : 0;
+#else
+    return 0;
+#endif
+}
+
+QString JovImageItem::getSourceUri(const QString &path, int page) const
+{
+    Q_UNUSED(page)
+    Lumo::TeskProviderUrl::QueryItems items;
+    if (mediaInfo() && !id().isEmpty())
+        items.append({ JovDefs::MediaItemId, id() });
+    return Lumo::TeskProviderUrl::build(ProviderId, path, items);
+}
+
+QQuickItem *JovImageItem::createVisualItem()
+{
+    auto *appEngine = qobject_cast<QQmlApplicationEngine *>(engine());
+    QQuickItem *root = appEngine ? JovCommon::getItem(appEngine, JovDefs::Default_Root_Content_Name) : nullptr;
+    QQuickItem *view = nullptr;
+    if (root) {
+        QVariant created;
+        QMetaObject::invokeMethod(root, "createImageItem", Q_RETURN_ARG(QVariant, created),
+            Q_ARG(QVariant, QVariant(baseItemId())));
+        view = qobject_cast<QQuickItem *>(created.value<QObject *>());
+    }
+    if (view) {
+        QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+        view->setProperty("itemObject", QVariant::fromValue<QObject *>(this));
+        setSource(view);
+        applyValuesToVisualItem(view);
+    }
+    setVisualItem(view);
+    return view;
+}
+
+void JovImageItem::setSource(QQuickItem *view)
+{
+    if (!view)
+        view = visualItem();
+    if (!view)
+        return;
+    view->setProperty("source", getSourceUri(nodeUri(), nodePage()));
+}
+
+double JovImageItem::durationSec() const
+{
+    JovConfig *record = config();
+    if (!record)
+        return 0;
+    double seconds = double(record->duration()) / 1000.0;
+    if (record->extractingDurationEmbeddedInName()) {
+        const qint64 embedded = JovCommon::extractDurationFromName(nodeUri());
+        if (embedded > 0)
+            seconds = double(embedded) / 1000.0;
+    }
+    return seconds;
+}
+
+void JovImageItem::applyValuesToVisualItem(QQuickItem *view)
+{
+    if (!view)
+        view = visualItem();
+    JovConfig *record = config();
+    if (!record || !view)
+        return;
+    const JovMotionEffect effect = record->motionEffect();
+    view->setProperty("fillMode", record->contentStretch());
+    view->setProperty("color", record->backgroundColor());
+    view->setProperty("animationType", int(effect.animationType()));
+    view->setProperty("direction", int(effect.direction()));
+    view->setProperty("resize", int(effect.resizeType()));
+    view->setProperty("effectScaling", effect.scalingFactor());
+    view->setProperty("durationSec", durationSec());
+}
+
+void JovImageItem::setup()
+{
+    beginSetup();
+    endSetup(true);
+}
+
+void JovImageItem::start()
+{
+    beginStart();
+#ifdef JOV_HAVE_TRANSITION
+    if (JovAbstractTransitionItem *head = headTransitionItem(); head && !head->isCompleted())
+        head->start();
+#endif
+    if (QQuickItem *view = visualItem())
+        QMetaObject::invokeMethod(view, "start");
+    endStart(true);
+}
+
+void JovImageItem::pause()
+{
+    beginPause();
+#ifdef JOV_HAVE_TRANSITION
+    if (JovAbstractTransitionItem *head = headTransitionItem())
+        head->pause();
+#endif
+    if (QQuickItem *view = visualItem())
+        QMetaObject::invokeMethod(view, "pause");
+    endPause(true);
+}
+
+void JovImageItem::stop()
+{
+    beginStop();
+#ifdef JOV_HAVE_TRANSITION
+    if (JovAbstractTransitionItem *head = headTransitionItem())
+        head->stop();
+#endif
+    endStop(true);
+}
+
+void JovImageItem::releaseResources() { }
+
+void JovImageItem::onLoadErrorOccurred()
+{
+    qCDebug(lcImageItem) << "JovImageItem onLoadErrorOccurred() !!!!!!!!";
+}
+
+} // namespace Pyra

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "JovAbstractMediaItem.h"
+
+namespace Pyra {
+
+// An image file on screen: its view (JovImageView) loads the picture through "ImageProvider" and
+// runs the motion effect over the display time.
+class JovImageItem : public JovAbstractMediaItem
+{
+    Q_OBJECT
+public:
+    static inline const QString ViewSource = QStringLiteral("qrc:/MediaItem/JovImageView.qml");
+    static inline const QString ProviderId = QStringLiteral("ImageProvider");
+
+    explicit JovImageItem(QObject *parent = nullptr);
+    ~JovImageItem() override;
+
+    QQuickItem *createVisualItem() override;
+    [[nodiscard]] QString mainItemId() const override;
+    // Image-provider URL of the location, with the item id when the item has a node and an id.
+    [[nodiscard]] virtual QString getSourceUri(const QString &path, int page) const;
+
+    // Display time of the item in seconds: the setting, or the time written into the file name.
+    [[nodiscard]] double durationSec() const;
+
+public slots:
+    void setup() override;
+    void start() override;
+    void pause() override;
+    void stop() override;
+    void releaseResources() override;
+    void onLoadErrorOccurred();
+
+protected slots:
+    void setSource(QQuickItem *view = nullptr);
+    void applyValuesToVisualItem(QQuickItem *view = nullptr);
+
+protected:
+    [[nodiscard]] QString itemQmlDeclaration() const override;
+    [[nodiscard]] QString nodeUri() const;
+    [[nodiscard]] int nodePage() const;
+};
+
+} // namespace Pyra
