@@ -6,12 +6,9 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 
-// The content node and the transition items are built beside this class; until both are
-// present the item works without them (no node names, no transitions).
-#if __has_include("JovMediaInfo.h")
 #include "JovMediaInfo.h"
-#define JOV_HAVE_MEDIAINFO 1
-#endif
+
+// Transition items are built beside this class; until they are present the item has none.
 #if __has_include("JovAbstractTransitionItem.h")
 #include "JovAbstractTransitionItem.h"
 #define JOV_HAVE_TRANSITION 1
@@ -28,22 +25,12 @@ constexpr quint32 TransitionBits = JovAbstractMediaItem::TransitionState_Head
 
 QString nodeUri(const QSharedPointer<JovMediaInfo> &node)
 {
-#ifdef JOV_HAVE_MEDIAINFO
     return node ? node->uri() : QString();
-#else
-    Q_UNUSED(node)
-    return {};
-#endif
 }
 
 QString nodeRelationId(const QSharedPointer<JovMediaInfo> &node)
 {
-#ifdef JOV_HAVE_MEDIAINFO
     return node ? node->relationId() : QString();
-#else
-    Q_UNUSED(node)
-    return {};
-#endif
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JovDefs.h"
+#include "JovMediaInfo.h"
 
 #include <QAtomicInteger>
 #include <QObject>
@@ -15,7 +16,6 @@ namespace Pyra {
 
 class JovAbstractTransitionItem;
 class JovConfig;
-class JovMediaInfo;
 
 // One content node on screen: the QML view a kind creates in "rootContent", the transitions
 // into and out of it, and its playing state. Lives on the GUI thread.

@@ -10,10 +10,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-#if __has_include("JovMediaInfo.h")
 #include "JovMediaInfo.h"
-#define JOV_HAVE_MEDIAINFO 1
-#endif
+
+// Transition items are built beside this class; until they are present the item has none.
 #if __has_include("JovAbstractTransitionItem.h")
 #include "JovAbstractTransitionItem.h"
 #define JOV_HAVE_TRANSITION 1
@@ -52,20 +51,12 @@ QString JovImageItem::itemQmlDeclaration() const
 
 QString JovImageItem::nodeUri() const
 {
-#ifdef JOV_HAVE_MEDIAINFO
     return mediaInfo() ? mediaInfo()->uri() : QString();
-#else
-    return {};
-#endif
 }
 
 int JovImageItem::nodePage() const
 {
-#ifdef JOV_HAVE_MEDIAINFO
     return mediaInfo() ? int(mediaInfo()->pageNumber()) : 0;
-#else
-    return 0;
-#endif
 }
 
 QString JovImageItem::getSourceUri(const QString &path, int page) const

@@ -102,6 +102,17 @@ private slots:
         QCOMPARE(item.mainItemId(), item.baseItemId() + "_main");
         QCOMPARE(item.itemManagerId(), item.baseItemId() + "_manager");
         QVERIFY(item.declaration().contains(QStringLiteral("objectName: \"%1\"").arg(item.baseItemId())));
+
+        auto root = Pyra::JovMediaInfo::createNode();
+        auto child = Pyra::JovMediaInfo::createNode();
+        root->addMediaInfoChild(child);
+        root->addMediaInfoChild(child = Pyra::JovMediaInfo::createNode());
+        child->updateRelationId();
+        QVERIFY(!child->relationId().isEmpty());
+        StepItem shown(child, nullptr);
+        QCOMPARE(shown.mediaInfo(), child);
+        QCOMPARE(shown.baseItemId(),
+            QStringLiteral("scr1_cnt%1_%2").arg(child->relationId()).arg(quintptr(&shown), 0, 16));
     }
 
     void stateWord_data()
