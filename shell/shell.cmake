@@ -7,3 +7,21 @@ target_link_libraries(vistrela_ipc PUBLIC vistrela_foundation Qt6::Core Qt6::Net
 if(TARGET vistrela_shell)
     target_link_libraries(vistrela_shell PUBLIC vistrela_ipc)
 endif()
+
+# Translator and version information: their own target (the process monitor links it too).
+add_subdirectory(translator)
+if(TARGET vistrela_shell)
+    target_link_libraries(vistrela_shell PUBLIC vistrela_translator vistrela_scheduling)
+endif()
+
+# The player's Japanese translation also among the resources, as :/translations/Vistrela_ja.qm.
+if(TARGET vistrela_shell)
+    file(GLOB shell_ts_ja CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/translations/*_ja.ts")
+    set(shell_qm_ja "${CMAKE_CURRENT_BINARY_DIR}/qm/Vistrela_ja.qm")
+    add_custom_command(OUTPUT "${shell_qm_ja}"
+        COMMAND Qt6::lrelease -silent ${shell_ts_ja} -qm "${shell_qm_ja}"
+        DEPENDS ${shell_ts_ja}
+        COMMENT "Compiling the resource copy of Vistrela_ja.qm")
+    qt_add_resources(vistrela_shell "vistrela_shell_translations" PREFIX "/translations"
+        BASE "${CMAKE_CURRENT_BINARY_DIR}/qm" FILES "${shell_qm_ja}")
+endif()
