@@ -6,7 +6,9 @@
 #include "MacOSAutoStart.h"
 #include "MacOSUuid.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -668,6 +670,9 @@ void JovConfig::setId(const QString &id)
     if (!validateId(id))
         return;
     if (store(m_id, id)) {
+        // another row: its stored values are unknown to this record
+        m_rowRead = false;
+        m_rowDigest.clear();
         emit idChanged();
         emit isSubTypeChanged(isSubType());
     }
@@ -985,7 +990,8 @@ QString JovConfig::dirPath() const
 
 void JovConfig::setDirPath(const QString &folder)
 {
-    store(m_dirPath, folder);
+    if (store(m_dirPath, folder))
+        m_rowRead = false;
     setupDatabase();
 }
 
@@ -1876,6 +1882,42 @@ QString JovConfig::getStartupFolder()
 
 // ---- Loading and saving ----
 
+namespace {
+
+// Tells one state of the database file from another: besides the time and size, SQLite's change
+// counter (file header, offset 24), which every committed write bumps, also two within one clock tick.
+// Empty when the file cannot be read, so that nothing is skipped.
+QString databaseFileStamp(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(100);
+    if (header.size() < 28)
+        return {};
+    const QFileInfo info(path);
+    return QStringLiteral("%1/%2/%3")
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.size())
+        .arg(QString::fromLatin1(header.mid(24, 4).toHex()));
+}
+
+QByteArray rowDigest(const QVariantMap &row, const QStringList &columns)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &column : columns) {
+        const QVariant value = row.value(column);
+        const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
+        hash.addData(column.toUtf8());
+        hash.addData(value.isNull() ? QByteArrayView("-") : QByteArrayView(QByteArray::number(bytes.size())));
+        hash.addData(bytes);
+    }
+    return hash.result();
+}
+
+} // namespace
+
+
 bool JovConfig::load(QString *message)
 {
     if (!QFileInfo::exists(getDataBaseFilePath())) {
@@ -1887,21 +1929,34 @@ bool JovConfig::load(QString *message)
         QSqlDatabase db = getDataBaseObject();
         if (!insertValueToDataBase(getMappedParams(), db, message))
             return false;
+        m_rowRead = true;
     }
-    if (loadFromDataBase(message, true, false))
+    RowRead outcome = RowRead::Failed;
+    if (readFromDataBase(message, true, false, &outcome))
         return true;
-    if (validateAsSubId(m_id))
+    // only a window without a row falls back: a database that could not be read says nothing about it
+    if (validateAsSubId(m_id) || outcome != RowRead::Missing)
         return false;
     return loadFromFile(message);
 }
 
 bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool force)
 {
+    return readFromDataBase(message, createIfMissing, force, nullptr);
+}
+
+bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome)
+{
     using namespace JovDefs;
+    if (outcome)
+        *outcome = RowRead::Failed;
     QSqlDatabase db = getDataBaseObject();
-    const QDateTime fileTime = QFileInfo(db.databaseName()).lastModified();
-    if (!force && fileTime.isValid() && fileTime == m_databaseFileTime)
+    const QString fileStamp = databaseFileStamp(db.databaseName());
+    if (!force && !fileStamp.isEmpty() && fileStamp == m_databaseFileStamp) {
+        if (outcome)
+            *outcome = RowRead::Done;
         return true;
+    }
 
     if (!db.isOpen() && !db.open()) {
         if (message)
@@ -1921,7 +1976,13 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
     const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, id, message, &found, &failed);
     if (!found) {
         // a read that failed says nothing about the row: never create or migrate over it
-        if (failed || !createIfMissing) {
+        if (failed) {
+            db.close();
+            return false;
+        }
+        if (outcome)
+            *outcome = RowRead::Missing;
+        if (!createIfMissing) {
             db.close();
             return false;
         }
@@ -1934,10 +1995,17 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
         }
         const bool inserted = insertValueToDataBase(getMappedParams(), db, message);
         db.close();
-        if (inserted)
-            m_databaseFileTime = fileTime;
+        if (inserted) {
+            m_databaseFileStamp = fileStamp;
+            m_rowRead = true;
+            if (outcome)
+                *outcome = RowRead::Done;
+        }
         return inserted;
     }
+    m_rowRead = true;
+    if (outcome)
+        *outcome = RowRead::Done;
 
     setReferMainSettings(row.value(NameStrs::ReferMainSettings).toBool());
     bool mainReadFailed = false;
@@ -1948,8 +2016,13 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
         if (mainFound) {
             const QDateTime mainTime
                 = QDateTime::fromString(mainRow.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
-            if (mainTime != m_mainRowTime || force) {
+            // two saves within one tick of the clock share their time: their contents still differ
+            const QByteArray mainDigest = rowDigest(mainRow,
+                { NameStrs::UpdateTime, GroupStrs::Content, GroupStrs::Transition, GroupStrs::MotionEffect,
+                    GroupStrs::Others });
+            if (mainTime != m_mainRowTime || mainDigest != m_mainRowDigest || force) {
                 m_mainRowTime = mainTime;
+                m_mainRowDigest = mainDigest;
                 if (m_referMainSettings)
                     applySharedGroups(mainRow);
             }
@@ -1959,7 +2032,10 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
 
     const QDateTime rowTime
         = QDateTime::fromString(row.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
-    if (rowTime != m_updateTime) {
+    const QByteArray digest = rowDigest(row, row.keys());
+    const bool rewritten = !m_rowDigest.isEmpty() && digest != m_rowDigest;
+    m_rowDigest = digest;
+    if (rowTime != m_updateTime || rewritten) {
         setUpdateTime(rowTime);
         setName(row.value(NameStrs::Name).toString());
         if (sub)
@@ -1984,7 +2060,7 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
     }
     // the main row may still hold changes this read could not see
     if (!mainReadFailed)
-        m_databaseFileTime = fileTime;
+        m_databaseFileStamp = fileStamp;
     return true;
 }
 
@@ -2016,7 +2092,24 @@ bool JovConfig::saveToDataBase(QString *message)
             return false;
     }
     QSqlDatabase db = getDataBaseObject();
-    return updateDataBase(getMappedParams(), db, message, true);
+    if (!m_rowRead) {
+        // values that never came from the row must not replace what it holds
+        bool found = false;
+        bool failed = false;
+        const QString id = m_id.isEmpty() ? CONFIG_ID_MAIN : m_id;
+        (void)JovDatabase::loadAndGetParamsFromDataBase(db, id, message, &found, &failed);
+        if (failed)
+            return false;
+        if (found) {
+            if (message)
+                *message = tr("The settings have not been read from the database yet, so they were not saved.");
+            return false;
+        }
+    }
+    if (!updateDataBase(getMappedParams(), db, message, true))
+        return false;
+    m_rowRead = true;
+    return true;
 }
 
 int JovConfig::versionCompare(const QString &a, const QString &b, bool *ok)

@@ -494,6 +494,8 @@ private:
     void applyBackgroundColor(const QColor &color);
     void applyUsingFFmpeg(bool enabled);
     void applySharedGroups(const QVariantMap &row);
+    enum class RowRead { Done, Missing, Failed };
+    bool readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome);
 
     static QAtomicPointer<JovConfig> s_instance;
 
@@ -507,8 +509,12 @@ private:
     JovTransition m_transition;
     JovMotionEffect m_motionEffect;
     JovPinnedWindowInfo m_pinnedWindow;
-    QDateTime m_databaseFileTime; // of the last successful read
+    QString m_databaseFileStamp; // of the last successful read
     QDateTime m_mainRowTime; // the main row's UpdateTime as last compared
+    QByteArray m_mainRowDigest; // the main row's shared groups as last compared
+    QByteArray m_rowDigest; // this window's row as last read
+    // this window's row was read (or written by this record): only then may save() write over it
+    bool m_rowRead = false;
     QStringList m_tableColumns;
     QHash<QString, int> m_paramTypes; // column name -> column number
 

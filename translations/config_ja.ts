@@ -5,6 +5,7 @@
     <name>Pyra::JovConfig</name>
     <message><source>Unable to open the database of the config.</source><translation>設定のデータベスを開けません。</translation></message>
     <message><source>New Sub Window</source><translation>新規サブウインドウ</translation></message>
+    <message><source>The settings have not been read from the database yet, so they were not saved.</source><translation>設定がまだデータベースから読み込まれていないため、保存しませんでした。</translation></message>
     <message><source>Setting Load Error
 
 There is no folder for the setting file.

@@ -1,10 +1,16 @@
 // Writes the settings database from a process of its own: creates the table when missing, inserts its row,
 // then updates and reads it back and reserves sub-window ids, many times. Prints the reserved ids, one a
 // line. Arguments: database file, window id, rounds. Exit code 0 when every operation succeeded.
+// With the arguments database file and "hold" it locks the database exclusively, prints "locked" and
+// keeps the lock until its standard input ends.
 #include "JovDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
 #include <QTextStream>
+
+#include <cstdio>
 
 using Pyra::JovDatabase;
 
@@ -12,6 +18,22 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(2) == QStringLiteral("hold")) {
+        JovDatabase::setDatabaseFile(args.at(1));
+        QSqlDatabase db = JovDatabase::getDatabase();
+        if (!db.isOpen() && !db.open())
+            return 1;
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            return 1;
+        std::fputs("locked\n", stdout);
+        std::fflush(stdout);
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly))
+            in.readAll();
+        query.exec(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
     if (args.size() != 4)
         return 2;
     const QString id = args.at(2);

@@ -3,6 +3,7 @@
 #include "JovDatabase.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,7 +64,9 @@ private slots:
     void subWindowFirstLoad();
     void sharedGroupsFollowTheMainRow();
     void unchangedFileReloadsNothing();
-    void unchangedFileTimeSkipsTheRead();
+    void unchangedFileSkipsTheRead();
+    void writesWithinOneTickAreSeen_data();
+    void writesWithinOneTickAreSeen();
     void unchangedMainRowIsNotAppliedAgain();
     void failedReadDoesNotStopLaterReloads();
     void saveRecreatesVanishedDatabase();
@@ -244,38 +247,82 @@ void tst_JovConfigStore::unchangedFileReloadsNothing()
     }
 }
 
-void tst_JovConfigStore::unchangedFileTimeSkipsTheRead()
+void tst_JovConfigStore::unchangedFileSkipsTheRead()
 {
     JovConfig main;
     prepareRecord(main);
     QVERIFY(main.load());
     QVERIFY(main.loadFromDataBase(nullptr, false, true));
-    const QDateTime time = QFileInfo(dbPath()).lastModified();
 
-    // the row changes while the file keeps the modification time this record has seen
-    QTest::qWait(20);
-    QJsonObject content = group(row(QStringLiteral("WID000000001")), QStringLiteral("Content"));
-    content.insert(QStringLiteral("Duration"), 4242);
-    QVERIFY(execute(QStringLiteral("UPDATE AppConfig_TBL SET Content=:Content, UpdateTime=:UpdateTime"),
-        { { QStringLiteral(":Content"), QJsonDocument(content).toJson(QJsonDocument::Compact) },
-            { QStringLiteral(":UpdateTime"), JovConfig::getCurrentDateTimeString() } }));
-    JovDatabase::getDatabase().close();
+    // another connection holds the file locked without changing it: a read would wait and fail
     {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        SignalRecorder recorder(&main);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(main.loadFromDataBase(nullptr, false, false));
+        QVERIFY(main.loadFromDataBase(nullptr, true, false));
+        QVERIFY(elapsed.elapsed() < 2000);
+        QCOMPARE(recorder.names, QStringList());
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+}
+
+void tst_JovConfigStore::writesWithinOneTickAreSeen_data()
+{
+    QTest::addColumn<bool>("sameFileTime");
+    QTest::addColumn<bool>("sameRowTime");
+    QTest::newRow("same file time") << true << false;
+    QTest::newRow("same row time") << false << true;
+    QTest::newRow("same file and row time") << true << true;
+}
+
+void tst_JovConfigStore::writesWithinOneTickAreSeen()
+{
+    QFETCH(bool, sameFileTime);
+    QFETCH(bool, sameRowTime);
+    JovConfig main;
+    prepareRecord(main);
+    QVERIFY(main.load());
+    JovConfig sub;
+    prepareRecord(sub, QStringLiteral("WID000000011"));
+    QVERIFY(sub.load());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, true));
+    QVERIFY(sub.referMainSettings());
+
+    QTest::qWait(20);
+    main.setDuration(2000);
+    QVERIFY(main.save());
+    QVERIFY(sub.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(sub.duration(), 2000);
+    const QDateTime fileTime = QFileInfo(dbPath()).lastModified();
+    const QString rowTime = row(QStringLiteral("WID000000001")).value(QStringLiteral("UpdateTime")).toString();
+
+    // a second save that the clocks cannot tell from the first
+    QTest::qWait(20);
+    main.setDuration(3000);
+    QVERIFY(main.save());
+    if (sameRowTime) {
+        QVERIFY(execute(QStringLiteral("UPDATE AppConfig_TBL SET UpdateTime=:UpdateTime WHERE Id=:Id"),
+            { { QStringLiteral(":UpdateTime"), rowTime },
+                { QStringLiteral(":Id"), QStringLiteral("WID000000001") } }));
+    }
+    JovDatabase::getDatabase().close();
+    if (sameFileTime) {
         QFile file(dbPath());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
     }
-    QCOMPARE(QFileInfo(dbPath()).lastModified(), time);
+    QCOMPARE(QFileInfo(dbPath()).lastModified() == fileTime, sameFileTime);
 
-    SignalRecorder recorder(&main);
-    QVERIFY(main.loadFromDataBase(nullptr, false, false));
-    QVERIFY(main.loadFromDataBase(nullptr, true, false));
-    QCOMPARE(recorder.names, QStringList());
-    QCOMPARE(main.duration(), 10000);
-
-    // forced, the same file is read
-    QVERIFY(main.loadFromDataBase(nullptr, false, true));
-    QCOMPARE(main.duration(), 4242);
+    QVERIFY(sub.loadFromDataBase(nullptr, false, false));
+    QCOMPARE(sub.duration(), 3000);
 }
 
 void tst_JovConfigStore::unchangedMainRowIsNotAppliedAgain()
