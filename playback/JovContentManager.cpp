@@ -1,0 +1,681 @@
+#include "JovContentManager.h"
+
+#include "JovConfig.h"
+#include "JovLog.h"
+#include "TeskPdfCache.h"
+#include "ZibScheduler.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <limits>
+
+namespace Pyra {
+
+namespace {
+Q_LOGGING_CATEGORY(lcContentManager, "vistrela.playback.content")
+
+const QString StartupLogoUri = QStringLiteral("qrc:///images/vistrela_a08.svg");
+constexpr qint64 OnlyOnceDuration = 2000;
+constexpr int RetryInterval = 100;
+constexpr int PendingLocationDelay = 500;
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int clampInterval(qint64 ms)
+{
+    return int(qBound(qint64(0), ms, qint64(std::numeric_limits<int>::max())));
+}
+} // namespace
+
+JovContentManager::JovContentManager(QObject *parent)
+    : QObject(parent)
+{
+    connect(Lumo::TeskPdfCache::instance(), &Lumo::TeskPdfCache::pageCountChanged, this,
+        &JovContentManager::onMediaPageCountUpdated);
+    connect(this, &JovContentManager::stateChanged, this, &JovContentManager::onStateChanged);
+}
+
+JovContentManager::~JovContentManager()
+{
+    stopTimers();
+    m_root.reset();
+    m_pendingPath.clear();
+    m_pending = false;
+}
+
+JovDefs::PlayingStates JovContentManager::state() const
+{
+    return m_state;
+}
+
+void JovContentManager::setState(JovDefs::PlayingStates state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+    if (state & JovDefs::PlayingState_Paused)
+        emit paused();
+    if (state & JovDefs::PlayingState_Stopped)
+        emit stopped();
+}
+
+// ---- node slots ----
+
+QSharedPointer<JovMediaInfo> JovContentManager::take(QMutex &lock, QSharedPointer<JovMediaInfo> &slot)
+{
+    QMutexLocker locker(&lock);
+    QSharedPointer<JovMediaInfo> node = slot;
+    slot.reset();
+    return node;
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::get(QMutex &lock, const QSharedPointer<JovMediaInfo> &slot)
+{
+    QMutexLocker locker(&lock);
+    return slot;
+}
+
+void JovContentManager::put(QMutex &lock, QSharedPointer<JovMediaInfo> &slot, const QSharedPointer<JovMediaInfo> &node)
+{
+    QMutexLocker locker(&lock);
+    slot = node;
+}
+
+// ---- node makers ----
+
+QSharedPointer<JovMediaInfo> JovContentManager::createRootMediaInfo(const QString &path)
+{
+    QSharedPointer<JovMediaInfo> root = JovMediaInfo::createNode();
+    root->setConfig(m_config);
+    root->setUri(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    root->setType(JovDefs::MediaType_Folder);
+    if (m_firstItem) {
+        m_firstItem = false;
+        QSharedPointer<JovMediaInfo> startup = createStartupMediaInfo();
+        root->addMediaInfoChild(startup);
+    }
+    root->updateChildren();
+    return root;
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::createStartupMediaInfo()
+{
+    QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+    node->setUri(StartupLogoUri);
+    node->setType(JovDefs::MediaType_Image);
+    node->setOnlyOnce(true);
+    node->setDuration(OnlyOnceDuration);
+    return node;
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::createBlankMediaInfo()
+{
+    QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+    node->setUri(QString());
+    node->setType(JovDefs::MediaType_Image);
+    node->setOnlyOnce(true);
+    node->setDuration(OnlyOnceDuration);
+    return node;
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::getFirstMediaInfo(const QSharedPointer<JovMediaInfo> &root)
+{
+    if (!root)
+        return {};
+    QSharedPointer<JovMediaInfo> first = root->firstMediaInfoChild();
+    return first ? first : createBlankMediaInfo();
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::getNextMediaInfo(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    if (isCancelRequested())
+        return {};
+    const QSharedPointer<JovMediaInfo> parent = mediaInfo ? mediaInfo->mediaInfoParent() : nullptr;
+    if (parent) {
+        QSharedPointer<JovMediaInfo> next = parent->nextMediaInfoChild(mediaInfo, false);
+        return next ? next : createBlankMediaInfo();
+    }
+    return getFirstMediaInfo(m_root);
+}
+
+bool JovContentManager::isSameDirectory(const QString &a, const QString &b)
+{
+    const QString pathA = QDir::cleanPath(QDir::fromNativeSeparators(a));
+    const QString pathB = QDir::cleanPath(QDir::fromNativeSeparators(b));
+    if (pathA == pathB)
+        return true;
+    const QFileInfo infoA(pathA);
+    const QFileInfo infoB(pathB);
+    if (infoA.exists() && infoB.exists())
+        return infoA.canonicalFilePath() == infoB.canonicalFilePath();
+    if (!infoA.exists() && !infoB.exists())
+        return QDir::cleanPath(infoA.absoluteFilePath()) == QDir::cleanPath(infoB.absoluteFilePath());
+    return false;
+}
+
+// ---- set-up and locations ----
+
+void JovContentManager::setup()
+{
+    m_config = JovConfig::instance();
+    if (!m_config) {
+        emit errorOccured(tr("The configuration dose not exist at Content Manager."), JovCommon::ErrorCode_Critical);
+        return;
+    }
+    if (m_state != 0)
+        setState(0);
+    m_startTime = now();
+    m_pausedTotal = 0;
+
+    QString path;
+    if (m_config->usingSchedule()) {
+        m_timeInfo = lookUpSchedule();
+        path = scheduleLocation(m_timeInfo);
+    } else {
+        path = m_config->dataDirPath();
+    }
+
+    if (!path.isEmpty()) {
+        JovLog::notice(tr("Data folder path has been set at startup. Path: %1").arg(QDir::toNativeSeparators(path)));
+        m_root = createRootMediaInfo(path);
+    } else {
+        // no folder means a blank display, not the process's working folder
+        JovLog::warn(tr("Data folder path is empty at startup."));
+        m_root.reset();
+    }
+
+    connect(m_config, &JovConfig::dataDirPathChanged, this, &JovContentManager::onDefaultDataDirPathChanged,
+        Qt::QueuedConnection);
+    connect(m_config, &JovConfig::usingScheduleChanged, this, &JovContentManager::onUsingScheduleChanged,
+        Qt::QueuedConnection);
+    connect(m_config, &JovConfig::useDefaultPathIfEmptyScheduleChanged, this,
+        &JovContentManager::onUsingDefaultPathIfEmptryScheduleChanged, Qt::QueuedConnection);
+
+    setState(JovDefs::PlayingState_SetUp);
+    emit setupCompleted();
+}
+
+Nerot::ZibDataInfo::TimeInfo JovContentManager::lookUpSchedule() const
+{
+    return Nerot::ZibScheduler::getCurrentUrlTimeInfoByDirect(
+        m_config->schedulePath(), QLocale(), m_config->holidayInSchedule());
+}
+
+QString JovContentManager::scheduleLocation(const Nerot::ZibDataInfo::TimeInfo &timeInfo) const
+{
+    if (timeInfo.url.isEmpty() && m_config->useDefaultPathIfEmptySchedule())
+        return m_config->dataDirPath();
+    return timeInfo.url;
+}
+
+void JovContentManager::onDataDirPathChanged(QString path, bool immediatry)
+{
+    QMutexLocker locker(&m_pathLock);
+    QString absolute;
+    if (!path.isEmpty()) {
+        if (m_root && isSameDirectory(m_root->uri(), path))
+            return;
+        absolute = QFileInfo(path).absoluteFilePath();
+        m_root = createRootMediaInfo(absolute);
+    } else {
+        m_root.reset();
+    }
+
+    QSharedPointer<JovMediaInfo> first = getFirstMediaInfo(m_root);
+    if (!first)
+        first = createBlankMediaInfo();
+    stopTimers();
+
+    if (!path.isEmpty())
+        JovLog::notice(tr("Data folder path has been changed. New path: %1").arg(QDir::toNativeSeparators(absolute)));
+    else
+        JovLog::warn(tr("Modified data folder path is empty; resulting display is black."));
+    preloadContent(first, immediatry);
+}
+
+void JovContentManager::applyLocation(const QString &path)
+{
+    if (m_state == JovDefs::PlayingState_Started) {
+        onDataDirPathChanged(path, true);
+        return;
+    }
+    m_pendingPath = path;
+    m_pending = true;
+}
+
+void JovContentManager::onStateChanged(JovDefs::PlayingStates states)
+{
+    if (states != JovDefs::PlayingState_Started || !m_pending)
+        return;
+    const QString path = m_pendingPath;
+    m_pendingPath.clear();
+    m_pending = false;
+    QTimer::singleShot(PendingLocationDelay, this, [this, path]() { onDataDirPathChanged(path, true); });
+}
+
+void JovContentManager::changeDataDirPath(QString path, bool immediatry)
+{
+    Q_UNUSED(immediatry)
+    applyLocation(path);
+}
+
+void JovContentManager::onDataDirEntryChanged(QString dirPath)
+{
+    Q_UNUSED(dirPath)
+}
+
+void JovContentManager::onMediaPageCountUpdated(QString uri, uint pageCount)
+{
+    emit mediaPageCountChanged(uri, pageCount);
+}
+
+void JovContentManager::onDefaultDataDirPathChanged(QString path)
+{
+    if (!m_config || m_config->usingSchedule())
+        return;
+    applyLocation(path);
+}
+
+void JovContentManager::onCurrentScheduleTimeInfoChanged(Nerot::ZibDataInfo::TimeInfo timeInfo)
+{
+    if (!m_config || !m_config->usingSchedule() || timeInfo == m_timeInfo)
+        return;
+    m_timeInfo = timeInfo;
+    qCDebug(lcContentManager) << "CurrentShceduleTimeInfoChanged on ContentManager: " << timeInfo.url;
+    applyLocation(scheduleLocation(timeInfo));
+}
+
+void JovContentManager::onUsingScheduleChanged()
+{
+    if (!m_config)
+        return;
+    if (!m_config->usingSchedule()) {
+        applyLocation(m_config->dataDirPath());
+        return;
+    }
+    m_timeInfo = lookUpSchedule();
+    applyLocation(scheduleLocation(m_timeInfo));
+}
+
+void JovContentManager::onUsingDefaultPathIfEmptryScheduleChanged(bool enabled)
+{
+    Q_UNUSED(enabled)
+    onUsingScheduleChanged();
+}
+
+// ---- timers ----
+
+void JovContentManager::armTimer(QSharedPointer<QTimer> &timer, int interval, void (JovContentManager::*handler)())
+{
+    if (!timer)
+        timer.reset(new QTimer());
+    timer->stop();
+    timer->disconnect();
+    timer->setSingleShot(true);
+    timer->setInterval(interval);
+    connect(timer.data(), &QTimer::timeout, this, handler);
+    timer->start();
+}
+
+void JovContentManager::armPreloadTimer(int interval)
+{
+    armTimer(m_preloadTimer, interval, &JovContentManager::onPreloadContentTimerTimeout);
+}
+
+void JovContentManager::armDisplayTimer(int interval)
+{
+    armTimer(m_displayTimer, interval, &JovContentManager::changeToNext);
+}
+
+void JovContentManager::stopTimers()
+{
+    if (m_displayTimer)
+        m_displayTimer->stop();
+    if (m_preloadTimer)
+        m_preloadTimer->stop();
+    m_remainingDisplayTime = -1;
+    m_remainingPreloadTime = -1;
+}
+
+JovContentManager::Times JovContentManager::timesOf(const QSharedPointer<JovMediaInfo> &mediaInfo) const
+{
+    Times times;
+    if (!mediaInfo || !m_config)
+        return times;
+    const qint64 d = m_config->duration();
+    if (mediaInfo->onlyOnce()) {
+        times.display = mediaInfo->duration();
+        times.preload = d;
+        return times;
+    }
+    const bool video = mediaInfo->type() == JovDefs::MediaType_Video;
+    const bool own = m_config->videoUseOwnDuration();
+    const qint64 self = mediaInfo->mediaSelfDuration();
+    const auto untilEnd = [&times, self]() {
+        times.display = 0;
+        times.preload = self;
+        times.runsToEnd = true;
+    };
+    times.display = d;
+    times.preload = d;
+    if (!m_config->extractingDurationEmbeddedInName()) {
+        if (video && own)
+            untilEnd();
+        return times;
+    }
+    const qint64 named = JovCommon::extractDurationFromName(mediaInfo->uri());
+    if (named > 0) {
+        times.display = named;
+        times.preload = named;
+    } else if (named == -2) {
+        if (video)
+            untilEnd();
+    } else if (named == -1) {
+        if (video && own)
+            untilEnd();
+    }
+    return times;
+}
+
+// ---- sequencing ----
+
+bool JovContentManager::isCancelRequested() const
+{
+    QMutexLocker locker(&m_cancelLock);
+    return m_cancelRequested;
+}
+
+void JovContentManager::emitCreate(const QSharedPointer<JovMediaInfo> &mediaInfo, bool immediatry)
+{
+    // the screen side names the item's objects from this; it must not read the live tree
+    mediaInfo->updateRelationId();
+    emit requestCreateMediaItem(mediaInfo, false, false, immediatry);
+}
+
+void JovContentManager::preloadContent(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry)
+{
+    if (!mediaInfo) {
+        armPreloadTimer(RetryInterval);
+        return;
+    }
+    put(m_preparingLock, m_preparing, mediaInfo);
+    emitCreate(mediaInfo, immediatry);
+}
+
+void JovContentManager::onMediaItemCreated(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry)
+{
+    {
+        QMutexLocker preparingLocker(&m_preparingLock);
+        if (!immediatry && (!mediaInfo || mediaInfo != m_preparing)) {
+            preparingLocker.unlock();
+            armPreloadTimer(0);
+            return;
+        }
+        m_preparing.reset();
+        put(m_preparedLock, m_prepared, mediaInfo);
+    }
+    emit requestChangeNextMediaItem(mediaInfo, false, immediatry);
+}
+
+void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry)
+{
+    {
+        QMutexLocker preparedLocker(&m_preparedLock);
+        if (!mediaInfo || mediaInfo != m_prepared) {
+            preparedLocker.unlock();
+            armPreloadTimer(0);
+            return;
+        }
+        m_prepared.reset();
+        put(m_nextLock, m_next, mediaInfo);
+    }
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (immediatry || !current) {
+        emit requestChangeCurrentMediaItem(mediaInfo, false);
+        return;
+    }
+    // a stopped manager changes nothing; its start prepares the next node again
+    if (m_state & (JovDefs::PlayingState_Stopping | JovDefs::PlayingState_Stopped))
+        return;
+    const bool paused = m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused);
+    const qint64 shown = now() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
+    const int remaining = clampInterval(timesOf(current).display - shown);
+    if (paused) {
+        // nothing changes while paused: the resume starts the display timer
+        m_remainingDisplayTime = qMax(remaining, 1);
+        return;
+    }
+    armDisplayTimer(remaining);
+}
+
+void JovContentManager::changeToNext()
+{
+    QMutexLocker locker(&m_changeLock);
+    const QSharedPointer<JovMediaInfo> next = get(m_nextLock, m_next);
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (current && timesOf(current).runsToEnd && !m_currentEnded)
+        return;
+    // without a next node the change waits until one is ready
+    if (!next)
+        return;
+    emit requestChangeCurrentMediaItem(next, false);
+}
+
+void JovContentManager::changeTo(int seqId)
+{
+    Q_UNUSED(seqId)
+}
+
+void JovContentManager::onCurrentMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    {
+        QMutexLocker nextLocker(&m_nextLock);
+        if (!mediaInfo || mediaInfo != m_next)
+            return;
+        m_next.reset();
+        put(m_currentLock, m_current, mediaInfo);
+    }
+    m_firstItem = true;
+    m_currentEnded = false;
+    emit requestStartMediaItem(mediaInfo, true);
+}
+
+void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    if (!m_config)
+        return;
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (!mediaInfo || mediaInfo != current) {
+        emit requestCorrectCurrentMediaItem(mediaInfo, true);
+        return;
+    }
+    // an answer to a start that a pause or stop has overtaken leaves the manager as it is
+    if (m_state & (JovDefs::PlayingState_Stopping | JovDefs::PlayingState_Stopped))
+        return;
+    if ((m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused)) && !m_resuming)
+        return;
+    m_resuming = false;
+    if (m_firstItem) {
+        m_firstItem = false;
+        m_startTime = now();
+        m_pausedTotal = 0;
+    }
+    setState(JovDefs::PlayingState_Started);
+    armPreloadTimer(clampInterval(timesOf(current).preload / 2));
+}
+
+void JovContentManager::onPreloadContentTimerTimeout()
+{
+    preloadContent(getNextMediaInfo(get(m_currentLock, m_current)), false);
+}
+
+void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (!mediaInfo || mediaInfo != current)
+        return;
+    qCDebug(lcContentManager) << "Media Ended";
+    if (m_displayTimer)
+        m_displayTimer->stop();
+    m_currentEnded = true;
+    // a next node that is not ready yet changes as soon as it is (its display time has run out)
+    const QSharedPointer<JovMediaInfo> next = get(m_nextLock, m_next);
+    if (next)
+        emit requestChangeCurrentMediaItem(next, false);
+}
+
+void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type)
+{
+    const QString uri = mediaInfo ? mediaInfo->uriAsNativePath() : QString();
+    qCDebug(lcContentManager) << "JovContentManager::onMediaItemErrorOccured, " << type << uri;
+    emit errorOccured(
+        tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri),
+        JovCommon::ErrorCode_Warning);
+    stopTimers();
+
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    const bool failingCurrent = type == JovDefs::MediaContainer_Current;
+    if (failingCurrent && mediaInfo && mediaInfo == current)
+        m_currentEnded = true; // a failed video that would run to its end must not hold the walk
+    if (failingCurrent && get(m_nextLock, m_next)) {
+        changeToNext();
+        return;
+    }
+    preloadContent(getNextMediaInfo(mediaInfo), false);
+}
+
+// ---- commands ----
+
+void JovContentManager::start()
+{
+    if (m_state == 0) {
+        if (!isCancelRequested())
+            QTimer::singleShot(RetryInterval, this, &JovContentManager::start);
+        return;
+    }
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (!current) {
+        // the first item is already on its way
+        if (m_state == JovDefs::PlayingState_Starting)
+            return;
+        QSharedPointer<JovMediaInfo> first = getFirstMediaInfo(m_root);
+        // without a root the screen stays blank until a location arrives
+        if (!first && !m_root)
+            first = createBlankMediaInfo();
+        if (!first) {
+            if (!isCancelRequested())
+                QTimer::singleShot(RetryInterval, this, &JovContentManager::start);
+            return;
+        }
+        put(m_preparingLock, m_preparing, first);
+        setState(JovDefs::PlayingState_Starting);
+        emitCreate(first, false);
+        return;
+    }
+    if (m_state == JovDefs::PlayingState_Paused) {
+        m_resuming = true;
+        emit requestStartMediaItem(current, true);
+        m_pausedTotal += m_pauseClock.elapsed();
+        if (m_preloadTimer && m_remainingPreloadTime > 0)
+            armPreloadTimer(m_remainingPreloadTime);
+        else if (m_remainingDisplayTime > 0)
+            armDisplayTimer(m_remainingDisplayTime);
+        return;
+    }
+    if (m_state == JovDefs::PlayingState_Stopped) {
+        setState(JovDefs::PlayingState_Starting);
+        emitCreate(current, false);
+    }
+}
+
+void JovContentManager::pause()
+{
+    if (m_state != JovDefs::PlayingState_Started)
+        return;
+    setState(JovDefs::PlayingState_Pausing);
+    if (m_preloadTimer) {
+        m_remainingPreloadTime = m_preloadTimer->isActive() ? m_preloadTimer->remainingTime() : -1;
+        m_preloadTimer->stop();
+    }
+    if (m_displayTimer) {
+        m_remainingDisplayTime = m_displayTimer->isActive() ? m_displayTimer->remainingTime() : -1;
+        m_displayTimer->stop();
+    }
+    m_pauseClock.restart();
+    emit requestPauseMediaItem(get(m_currentLock, m_current));
+    setState(JovDefs::PlayingState_Paused);
+}
+
+void JovContentManager::stop()
+{
+    m_resuming = false;
+    setState(JovDefs::PlayingState_Stopping);
+    stopTimers();
+    if (m_quitting)
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    else
+        emit requestStopMediaItem(get(m_currentLock, m_current));
+    setState(JovDefs::PlayingState_Stopped);
+}
+
+void JovContentManager::quit()
+{
+    m_quitting = true;
+    stop();
+}
+
+void JovContentManager::abort()
+{
+    QMutexLocker locker(&m_cancelLock);
+    m_cancelRequested = true;
+}
+
+// ---- reports without an effect ----
+
+void JovContentManager::onMediaItemMediaLoaded(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onMediaItemPaused(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onMediaItemStopped(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onTransitionHeadStarted(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onTransitionHeadFinished(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onTransitionTailStarted(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+void JovContentManager::onMediaItemFinished(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    Q_UNUSED(mediaInfo)
+}
+
+} // namespace Pyra

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "JovCommon.h"
+#include "JovDefs.h"
+#include "JovMediaInfo.h"
+#include "ZibDataInfo.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+class QTimer;
+
+namespace Pyra {
+
+class JovConfig;
+
+// Decides what one screen plays and when. Lives on a worker thread of its own and talks to the
+// screen side only through queued signals carrying content nodes; it never touches QML or items.
+class JovContentManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit JovContentManager(QObject *parent = nullptr);
+    ~JovContentManager() override;
+
+    [[nodiscard]] JovDefs::PlayingStates state() const;
+
+    [[nodiscard]] QSharedPointer<JovMediaInfo> createRootMediaInfo(const QString &path);
+    [[nodiscard]] static QSharedPointer<JovMediaInfo> createStartupMediaInfo();
+    [[nodiscard]] static QSharedPointer<JovMediaInfo> createBlankMediaInfo();
+    [[nodiscard]] QSharedPointer<JovMediaInfo> getFirstMediaInfo(const QSharedPointer<JovMediaInfo> &root);
+    [[nodiscard]] QSharedPointer<JovMediaInfo> getNextMediaInfo(const QSharedPointer<JovMediaInfo> &mediaInfo);
+
+    // True when both name the same directory ("dir/" and "dir" do).
+    [[nodiscard]] static bool isSameDirectory(const QString &a, const QString &b);
+
+signals:
+    void setupCompleted();
+    void started();
+    void paused();
+    void stopped();
+    void contentChanged();
+    void tailTransitionStarted();
+    void tailTransitionFinished();
+    void stateChanged(JovDefs::PlayingStates state);
+    void errorOccured(QString message, JovCommon::ErrorCode errorCode);
+    void requestCreateMediaItem(QSharedPointer<JovMediaInfo> mediaInfo, bool noSignal = false,
+        bool skipCheckUpdate = false, bool immediatry = false);
+    void requestStartMediaItem(QSharedPointer<JovMediaInfo> mediaInfo, bool show = true);
+    void requestPauseMediaItem(QSharedPointer<JovMediaInfo> mediaInfo);
+    void requestStopMediaItem(QSharedPointer<JovMediaInfo> mediaInfo);
+    void requestPurgeMediaItem(QSharedPointer<JovMediaInfo> mediaInfo);
+    void requestStartTransitionTail(QSharedPointer<JovMediaInfo> mediaInfo);
+    void requestChangeNextMediaItem(
+        QSharedPointer<JovMediaInfo> mediaInfo, bool noSignal = false, bool immediatry = false);
+    void requestChangeCurrentMediaItem(QSharedPointer<JovMediaInfo> mediaInfo, bool noSignal = false);
+    void requestCorrectCurrentMediaItem(QSharedPointer<JovMediaInfo> mediaInfo, bool autoStart = false);
+    void mediaPageCountChanged(QString uri, uint pageCount);
+
+public slots:
+    void setup();
+    void start();
+    void changeToNext();
+    void changeTo(int seqId);
+    void pause();
+    void stop();
+    void quit();
+    void abort();
+    void onMediaItemCreated(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry = false);
+    void onMediaItemMediaLoaded(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onMediaItemPaused(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onMediaItemStopped(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onTransitionHeadStarted(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onTransitionHeadFinished(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onTransitionTailStarted(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onMediaItemFinished(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onNextMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry = false);
+    void onCurrentMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo);
+    void onPreloadContentTimerTimeout();
+    void preloadContent(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry = false);
+    void onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type);
+    void onDataDirPathChanged(QString path, bool immediatry = false);
+    void changeDataDirPath(QString path, bool immediatry = false);
+    void onDataDirEntryChanged(QString dirPath);
+    void onMediaPageCountUpdated(QString uri, uint pageCount);
+    void onDefaultDataDirPathChanged(QString path);
+    void onCurrentScheduleTimeInfoChanged(Nerot::ZibDataInfo::TimeInfo timeInfo);
+    void onUsingScheduleChanged();
+    void onUsingDefaultPathIfEmptryScheduleChanged(bool enabled);
+
+private slots:
+    void onStateChanged(JovDefs::PlayingStates states);
+
+private:
+    struct Times
+    {
+        qint64 display = 0;
+        qint64 preload = 0;
+        bool runsToEnd = false;
+    };
+
+    void setState(JovDefs::PlayingStates state);
+    [[nodiscard]] Times timesOf(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
+    [[nodiscard]] bool isCancelRequested() const;
+    void applyLocation(const QString &path);
+    [[nodiscard]] QString scheduleLocation(const Nerot::ZibDataInfo::TimeInfo &timeInfo) const;
+    [[nodiscard]] Nerot::ZibDataInfo::TimeInfo lookUpSchedule() const;
+
+    void armTimer(QSharedPointer<QTimer> &timer, int interval, void (JovContentManager::*handler)());
+    void armPreloadTimer(int interval);
+    void armDisplayTimer(int interval);
+    void stopTimers();
+    void emitCreate(const QSharedPointer<JovMediaInfo> &mediaInfo, bool immediatry);
+
+    static QSharedPointer<JovMediaInfo> take(QMutex &lock, QSharedPointer<JovMediaInfo> &slot);
+    static QSharedPointer<JovMediaInfo> get(QMutex &lock, const QSharedPointer<JovMediaInfo> &slot);
+    static void put(QMutex &lock, QSharedPointer<JovMediaInfo> &slot, const QSharedPointer<JovMediaInfo> &node);
+
+    JovConfig *m_config = nullptr;
+    JovDefs::PlayingStates m_state = 0;
+    QSharedPointer<JovMediaInfo> m_root;
+
+    QSharedPointer<JovMediaInfo> m_current;
+    QSharedPointer<JovMediaInfo> m_next;
+    QSharedPointer<JovMediaInfo> m_preparing;
+    QSharedPointer<JovMediaInfo> m_prepared;
+    mutable QMutex m_currentLock;
+    mutable QMutex m_nextLock;
+    mutable QMutex m_preparingLock;
+    mutable QMutex m_preparedLock;
+    QMutex m_changeLock;
+
+    QSharedPointer<QTimer> m_displayTimer;
+    QSharedPointer<QTimer> m_preloadTimer;
+    int m_remainingDisplayTime = -1;
+    int m_remainingPreloadTime = -1;
+
+    qint64 m_startTime = 0;
+    qint64 m_pausedTotal = 0;
+    QElapsedTimer m_pauseClock;
+    bool m_firstItem = true;
+    // the current node's media has ended (or failed): a run-to-end video may be left
+    bool m_currentEnded = false;
+    bool m_quitting = false;
+    // a resume has asked for the current item's start; its answer ends the pause
+    bool m_resuming = false;
+
+    bool m_cancelRequested = false;
+    mutable QMutex m_cancelLock;
+
+    Nerot::ZibDataInfo::TimeInfo m_timeInfo;
+    QMutex m_pathLock;
+    QString m_pendingPath;
+    bool m_pending = false;
+};
+
+} // namespace Pyra

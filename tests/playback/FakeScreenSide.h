@@ -1,0 +1,233 @@
+#pragma once
+
+#include "JovConfig.h"
+#include "JovContentManager.h"
+#include "JovMediaInfo.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include "TestSupport.h"
+
+using NodePtr = QSharedPointer<Pyra::JovMediaInfo>;
+
+inline QString nameOf(const NodePtr &node)
+{
+    if (!node)
+        return QStringLiteral("<empty>");
+    if (node->uri().isEmpty())
+        return QStringLiteral("<blank>");
+    if (node->uri().startsWith(QLatin1String("qrc:")))
+        return QStringLiteral("<logo>");
+    QString name = QFileInfo(node->uri()).fileName();
+    if (node->pageNumber() > 0)
+        name += QLatin1Char('#') + QString::number(node->pageNumber());
+    return name;
+}
+
+// The screen side as the content manager sees it: every request is answered at once (or after the
+// delay a test asks for), on the GUI thread, through queued signals.
+class FakeScreen : public QObject
+{
+    Q_OBJECT
+public:
+    struct Event
+    {
+        QString what;
+        QString name;
+        qint64 at = 0;
+        bool immediate = false;
+        QString relationId;
+    };
+
+    QElapsedTimer clock;
+    QList<Event> events;
+    QSet<QString> failCreate;          // creation reports an error for these
+    QHash<QString, int> createDelay;   // creation answers after this many ms
+    QHash<QString, int> endAfter;      // media ends this many ms after the start
+    QSet<QString> failWhenCurrent;     // the item fails once it has started as the current item
+    QList<Pyra::JovDefs::PlayingStates> states;
+    QStringList errors;
+    QHash<QString, NodePtr> nodes; // the last node seen under each name
+
+    FakeScreen() { clock.start(); }
+
+    void wire(Pyra::JovContentManager *manager)
+    {
+        connect(manager, &Pyra::JovContentManager::requestCreateMediaItem, this, &FakeScreen::create);
+        connect(manager, &Pyra::JovContentManager::requestChangeNextMediaItem, this, &FakeScreen::changeNext);
+        connect(manager, &Pyra::JovContentManager::requestChangeCurrentMediaItem, this, &FakeScreen::changeCurrent);
+        connect(manager, &Pyra::JovContentManager::requestStartMediaItem, this, &FakeScreen::startItem);
+        connect(manager, &Pyra::JovContentManager::requestPauseMediaItem, this,
+            [this](NodePtr node) { record(QStringLiteral("pause"), node); });
+        connect(manager, &Pyra::JovContentManager::requestStopMediaItem, this,
+            [this](NodePtr node) { record(QStringLiteral("stop"), node); });
+        connect(manager, &Pyra::JovContentManager::stateChanged, this,
+            [this](Pyra::JovDefs::PlayingStates state) { states << state; });
+        connect(manager, &Pyra::JovContentManager::errorOccured, this,
+            [this](const QString &message, Pyra::JovCommon::ErrorCode code) {
+                errors << QStringLiteral("%1:%2").arg(int(code)).arg(message);
+            });
+
+        connect(this, &FakeScreen::mediaItemCreated, manager, &Pyra::JovContentManager::onMediaItemCreated);
+        connect(this, &FakeScreen::nextMediaItemChanged, manager, &Pyra::JovContentManager::onNextMediaItemChanged);
+        connect(this, &FakeScreen::currentMediaItemChanged, manager, &Pyra::JovContentManager::onCurrentMediaItemChanged);
+        connect(this, &FakeScreen::mediaItemStarted, manager, &Pyra::JovContentManager::onMediaItemStarted);
+        connect(this, &FakeScreen::mediaItemMediaEnded, manager, &Pyra::JovContentManager::onMediaItemMediaEnded);
+        connect(this, &FakeScreen::mediaItemErrorOccured, manager, &Pyra::JovContentManager::onMediaItemErrorOccured);
+    }
+
+    // Names of the nodes made current, in order.
+    [[nodiscard]] QStringList shown() const { return names(QStringLiteral("current")); }
+    [[nodiscard]] QStringList names(const QString &what) const
+    {
+        QStringList list;
+        for (const Event &event : events) {
+            if (event.what == what)
+                list << event.name;
+        }
+        return list;
+    }
+    // Time of the first event of that kind and name at or after the given time; -1 when none.
+    [[nodiscard]] qint64 timeOf(const QString &what, const QString &name, qint64 from = 0) const
+    {
+        for (const Event &event : events) {
+            if (event.what == what && event.name == name && event.at >= from)
+                return event.at;
+        }
+        return -1;
+    }
+    [[nodiscard]] int count(const QString &what, const QString &name) const
+    {
+        int n = 0;
+        for (const Event &event : events)
+            n += event.what == what && event.name == name ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] bool hasImmediateCreate() const
+    {
+        for (const Event &event : events) {
+            if (event.what == QLatin1String("create") && event.immediate)
+                return true;
+        }
+        return false;
+    }
+
+signals:
+    void mediaItemCreated(NodePtr node, bool immediatry);
+    void nextMediaItemChanged(NodePtr node, bool immediatry);
+    void currentMediaItemChanged(NodePtr node);
+    void mediaItemStarted(NodePtr node);
+    void mediaItemMediaEnded(NodePtr node);
+    void mediaItemErrorOccured(NodePtr node, Pyra::JovDefs::MediaContainer container);
+
+private:
+    void record(const QString &what, const NodePtr &node, bool immediate = false)
+    {
+        Event event { what, nameOf(node), clock.elapsed(), immediate, QString() };
+        nodes.insert(event.name, node);
+        if (node && what == QLatin1String("create"))
+            event.relationId = node->relationId();
+        events << event;
+    }
+
+    void create(NodePtr node, bool, bool, bool immediatry)
+    {
+        record(QStringLiteral("create"), node, immediatry);
+        const QString name = nameOf(node);
+        const int delay = createDelay.value(name, 0);
+        if (failCreate.contains(name)) {
+            QTimer::singleShot(delay, this, [this, node]() { emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Next); });
+            return;
+        }
+        QTimer::singleShot(delay, this, [this, node, immediatry]() { emit mediaItemCreated(node, immediatry); });
+    }
+    void changeNext(NodePtr node, bool, bool immediatry)
+    {
+        record(QStringLiteral("next"), node, immediatry);
+        emit nextMediaItemChanged(node, immediatry);
+    }
+    void changeCurrent(NodePtr node, bool)
+    {
+        record(QStringLiteral("current"), node);
+        emit currentMediaItemChanged(node);
+    }
+    void startItem(NodePtr node, bool)
+    {
+        record(QStringLiteral("start"), node);
+        emit mediaItemStarted(node);
+        const QString name = nameOf(node);
+        if (failWhenCurrent.remove(name))
+            QTimer::singleShot(10, this, [this, node]() { emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Current); });
+        if (endAfter.contains(name))
+            QTimer::singleShot(endAfter.value(name), this, [this, node]() { emit mediaItemMediaEnded(node); });
+    }
+};
+
+// One content manager on its own thread, wired to a fake screen side.
+class Harness
+{
+public:
+    FakeScreen fake;
+    QThread thread;
+    QPointer<Pyra::JovContentManager> manager;
+
+    Harness()
+    {
+        manager = new Pyra::JovContentManager();
+        fake.wire(manager);
+        manager->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, manager.data(), &Pyra::JovContentManager::setup);
+        QObject::connect(manager.data(), &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
+    }
+    ~Harness()
+    {
+        if (manager)
+            QMetaObject::invokeMethod(manager.data(), &Pyra::JovContentManager::quit, Qt::QueuedConnection);
+        if (!thread.wait(5000))
+            qWarning("content manager thread did not end");
+    }
+    bool setUp()
+    {
+        thread.start();
+        return QTest::qWaitFor([this]() { return fake.states.contains(Pyra::JovDefs::PlayingState_SetUp); }, 5000);
+    }
+    template<typename Slot>
+    void call(Slot slot)
+    {
+        QMetaObject::invokeMethod(manager.data(), slot, Qt::QueuedConnection);
+    }
+    bool waitShown(const QString &name, int timeout = 5000)
+    {
+        return QTest::qWaitFor([this, name]() { return fake.shown().contains(name); }, timeout);
+    }
+};
+
+
+// Settings every content-manager test starts from: 400 ms items, no names, no shuffle, no schedule.
+inline void applyTestDefaults(Pyra::JovConfig *config)
+{
+    config->setDuration(400);
+    config->setExtractingDurationEmbeddedInName(false);
+    config->setVideoUseOwnDuration(false);
+    config->setDirectoryHierarchyDepth(1);
+    config->setShufflePlayback(false);
+    config->setUsingSchedule(false);
+}
+
+// A folder below the temporary folder holding empty files of the given names.
+inline QString makeFolder(const QTemporaryDir &dir, const QString &name, const QStringList &files)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(path);
+    for (const QString &file : files)
+        TestSupport::writeFile(QDir(path).filePath(file), QByteArray());
+    return path;
+}

@@ -1,0 +1,2 @@
+# Talks to a fake screen side kept in a shared header.
+vistrela_add_test(tst_jovcontentmanager SOURCES ${source} "${CMAKE_CURRENT_SOURCE_DIR}/FakeScreenSide.h" LIBS vistrela_playback)

@@ -1,0 +1,253 @@
+#include "JovConfig.h"
+#include "JovContentManager.h"
+#include "JovMediaInfo.h"
+#include "FakeScreenSide.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+using Pyra::JovConfig;
+using Pyra::JovContentManager;
+using Pyra::JovMediaInfo;
+using NodePtr = QSharedPointer<JovMediaInfo>;
+namespace JovDefs = Pyra::JovDefs;
+
+class TestJovContentManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void playsInNaturalOrderWithTheSettingsTime();
+    void displayTimeFromTheName();
+    void pauseKeepsTheRemainingTime();
+    void errorInNextItemPreparesTheOneAfter();
+    void errorInCurrentItemChangesAtOnce();
+    void videoEndingBeforeNextIsReadyChangesWhenReady();
+    void failingRunToEndVideoDoesNotStopTheWalk();
+    void stopAndStartAgain();
+    void quitDeletesTheManager();
+    void relationIdReachesTheScreenSide();
+
+private:
+    QString folder(const QString &name, const QStringList &files);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<JovConfig> m_config;
+};
+
+void TestJovContentManager::init()
+{
+    m_dir.reset(new QTemporaryDir());
+    QVERIFY(m_dir->isValid());
+    m_config.reset(new JovConfig());
+    QCOMPARE(JovConfig::instance(), m_config.data());
+    applyTestDefaults(m_config.data());
+}
+
+void TestJovContentManager::cleanup()
+{
+    m_config.reset();
+    m_dir.reset();
+}
+
+QString TestJovContentManager::folder(const QString &name, const QStringList &files)
+{
+    return makeFolder(*m_dir, name, files);
+}
+
+void TestJovContentManager::playsInNaturalOrderWithTheSettingsTime()
+{
+    m_config->setDataDirPath(folder(QStringLiteral("a"), { "a1.png", "a10.png", "a2.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(h.waitShown(QStringLiteral("a2.png"), 6000));
+    QTRY_COMPARE_WITH_TIMEOUT(h.fake.shown().size(), 5, 4000);
+    QCOMPARE(h.fake.shown(), (QStringList { "<logo>", "a1.png", "a2.png", "a10.png", "a1.png" }));
+
+    // the logo stays 2000 ms; every file the configured 400 ms
+    const qint64 logo = h.fake.timeOf("current", "<logo>");
+    const qint64 a1 = h.fake.timeOf("current", "a1.png");
+    const qint64 a2 = h.fake.timeOf("current", "a2.png");
+    const qint64 a10 = h.fake.timeOf("current", "a10.png");
+    QVERIFY2(a1 - logo >= 1950 && a1 - logo < 2600, qPrintable(QString::number(a1 - logo)));
+    QVERIFY2(a2 - a1 >= 380 && a2 - a1 < 900, qPrintable(QString::number(a2 - a1)));
+    QVERIFY2(a10 - a2 >= 380 && a10 - a2 < 900, qPrintable(QString::number(a10 - a2)));
+    QVERIFY(h.fake.states.contains(JovDefs::PlayingState_Started));
+}
+
+void TestJovContentManager::displayTimeFromTheName()
+{
+    m_config->setExtractingDurationEmbeddedInName(true);
+    m_config->setDataDirPath(folder(QStringLiteral("n"), { "a@t1200ms.png", "b.png", "c.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(h.waitShown(QStringLiteral("c.png"), 8000));
+    const qint64 a = h.fake.timeOf("current", "a@t1200ms.png");
+    const qint64 b = h.fake.timeOf("current", "b.png");
+    const qint64 c = h.fake.timeOf("current", "c.png");
+    QVERIFY2(b - a >= 1180 && b - a < 1800, qPrintable(QString::number(b - a)));
+    QVERIFY2(c - b >= 380 && c - b < 900, qPrintable(QString::number(c - b)));
+}
+
+void TestJovContentManager::pauseKeepsTheRemainingTime()
+{
+    m_config->setDuration(1000);
+    m_config->setDataDirPath(folder(QStringLiteral("p"), { "a.png", "b.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.timeOf("start", "a.png") >= 0; }, 6000));
+    const qint64 started = h.fake.timeOf("start", "a.png");
+    QTest::qWait(int(qMax<qint64>(0, started + 300 - h.fake.clock.elapsed())));
+    h.call(&JovContentManager::pause);
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.states.contains(JovDefs::PlayingState_Paused); }, 2000));
+    QCOMPARE(h.fake.names("pause"), QStringList { "a.png" });
+    QTest::qWait(500);
+    QCOMPARE(h.fake.timeOf("current", "b.png"), -1);
+
+    const qint64 resumed = h.fake.clock.elapsed();
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
+    const qint64 after = h.fake.timeOf("current", "b.png") - resumed;
+    qInfo() << "changed" << after << "ms after the resume";
+    QVERIFY2(after >= 650 && after < 1000, qPrintable(QString::number(after)));
+}
+
+void TestJovContentManager::errorInNextItemPreparesTheOneAfter()
+{
+    m_config->setDataDirPath(folder(QStringLiteral("e"), { "a.png", "b.png", "c.png" }));
+    Harness h;
+    h.fake.failCreate << QStringLiteral("b.png");
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(h.waitShown(QStringLiteral("c.png"), 6000));
+    QVERIFY(h.waitShown(QStringLiteral("a.png")));
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.shown().count(QStringLiteral("a.png")) == 2; }, 3000));
+    QCOMPARE(h.fake.shown().mid(0, 4), (QStringList { "<logo>", "a.png", "c.png", "a.png" }));
+    QVERIFY(!h.fake.errors.isEmpty());
+    QVERIFY(h.fake.errors.first().startsWith(QStringLiteral("4:An error occurred while processing the media.")));
+    QVERIFY(h.fake.errors.first().contains(QStringLiteral("b.png")));
+    // c keeps the time that a had left, it does not wait a whole display time more
+    const qint64 a = h.fake.timeOf("current", "a.png");
+    const qint64 c = h.fake.timeOf("current", "c.png");
+    QVERIFY2(c - a < 900, qPrintable(QString::number(c - a)));
+}
+
+void TestJovContentManager::errorInCurrentItemChangesAtOnce()
+{
+    m_config->setDuration(3000);
+    m_config->setDataDirPath(folder(QStringLiteral("e"), { "a.png", "b.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+    // b is ready 1500 ms into a; a fails then: b follows at once instead of at 3000 ms
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.timeOf("next", "b.png") >= 0; }, 3000));
+    const qint64 failed = h.fake.clock.elapsed();
+    emit h.fake.mediaItemErrorOccured(h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Current);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 1000));
+    QVERIFY(h.fake.timeOf("current", "b.png") - failed < 500);
+}
+
+void TestJovContentManager::videoEndingBeforeNextIsReadyChangesWhenReady()
+{
+    m_config->setVideoUseOwnDuration(true);
+    m_config->setDataDirPath(folder(QStringLiteral("v"), { "a.mp4", "b.png" }));
+    Harness h;
+    h.fake.endAfter.insert(QStringLiteral("a.mp4"), 100);
+    h.fake.createDelay.insert(QStringLiteral("b.png"), 600);
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 8000));
+    const qint64 started = h.fake.timeOf("start", "a.mp4");
+    const qint64 changed = h.fake.timeOf("current", "b.png");
+    QVERIFY2(changed - started >= 550 && changed - started < 1000, qPrintable(QString::number(changed - started)));
+    QVERIFY(!h.fake.shown().contains(QStringLiteral("<empty>")));
+}
+
+void TestJovContentManager::failingRunToEndVideoDoesNotStopTheWalk()
+{
+    m_config->setVideoUseOwnDuration(true);
+    m_config->setDataDirPath(folder(QStringLiteral("v"), { "a.mp4", "b.png" }));
+    Harness h;
+    h.fake.failWhenCurrent << QStringLiteral("a.mp4");
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    // no end is ever reported for the failed video: the error itself moves on
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 6000));
+    const qint64 started = h.fake.timeOf("start", "a.mp4");
+    const qint64 changed = h.fake.timeOf("current", "b.png");
+    QVERIFY2(changed - started < 500, qPrintable(QString::number(changed - started)));
+    QCOMPARE(h.fake.errors.size(), 1);
+}
+
+void TestJovContentManager::stopAndStartAgain()
+{
+    m_config->setDataDirPath(folder(QStringLiteral("s"), { "a.png", "b.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    QSignalSpy stopped(h.manager.data(), &JovContentManager::stopped);
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+
+    h.call(&JovContentManager::stop);
+    QVERIFY(stopped.wait(2000));
+    QCOMPARE(h.fake.names("stop"), QStringList { "a.png" });
+    const int creates = h.fake.count("create", "a.png");
+    QTest::qWait(800);
+    QVERIFY(!h.fake.shown().contains(QStringLiteral("b.png")));
+
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
+    QCOMPARE(h.fake.count("create", "a.png"), creates + 1);
+}
+
+void TestJovContentManager::quitDeletesTheManager()
+{
+    m_config->setDataDirPath(folder(QStringLiteral("q"), { "a.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+    h.call(&JovContentManager::quit);
+    QVERIFY(h.thread.wait(3000));
+    QVERIFY(h.manager.isNull());
+}
+
+void TestJovContentManager::relationIdReachesTheScreenSide()
+{
+    const QString a = folder(QStringLiteral("r"), { "a.png", "b.png" });
+    m_config->setDataDirPath(a);
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 6000));
+    QStringList ids;
+    for (const FakeScreen::Event &event : h.fake.events) {
+        if (event.what == QLatin1String("create"))
+            ids << event.name + QLatin1Char('=') + event.relationId;
+    }
+    QCOMPARE(ids.mid(0, 3), (QStringList { "<logo>=1", "a.png=1", "b.png=2" }));
+}
+
+QTEST_MAIN(TestJovContentManager)
+#include "tst_jovcontentmanager.moc"
