@@ -318,8 +318,11 @@ void JovContentManager::onUsingDefaultPathIfEmptryScheduleChanged(bool enabled)
 
 void JovContentManager::armTimer(QSharedPointer<QTimer> &timer, int interval, void (JovContentManager::*handler)())
 {
-    if (!timer)
+    if (!timer) {
         timer.reset(new QTimer());
+        // a coarse timer may fire 5 % early: display times are kept to the millisecond
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     timer->stop();
     timer->disconnect();
     timer->setSingleShot(true);

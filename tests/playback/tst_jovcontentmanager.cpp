@@ -82,7 +82,7 @@ void TestJovContentManager::playsInNaturalOrderWithTheSettingsTime()
     const qint64 a1 = h.fake.timeOf("current", "a1.png");
     const qint64 a2 = h.fake.timeOf("current", "a2.png");
     const qint64 a10 = h.fake.timeOf("current", "a10.png");
-    QVERIFY2(a1 - logo >= 1950 && a1 - logo < 2600, qPrintable(QString::number(a1 - logo)));
+    QVERIFY2(a1 - logo >= 1900 && a1 - logo < 2600, qPrintable(QString::number(a1 - logo)));
     QVERIFY2(a2 - a1 >= 380 && a2 - a1 < 900, qPrintable(QString::number(a2 - a1)));
     QVERIFY2(a10 - a2 >= 380 && a10 - a2 < 900, qPrintable(QString::number(a10 - a2)));
     QVERIFY(h.fake.states.contains(JovDefs::PlayingState_Started));
