@@ -1,0 +1,336 @@
+#include "JovConfig.h"
+#include "JovMediaInfo.h"
+#include "JovWebItem.h"
+#include "JovWebLoginScript.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+using namespace Pyra;
+
+namespace {
+
+// The content host of the main window with the one creation function the web item calls.
+const char *HostQml = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 640
+    height: 480
+    visible: true
+    Item {
+        id: rootContent
+        objectName: "rootContent"
+        anchors.fill: parent
+        function createWebItem(name) {
+            var component = Qt.createComponent("qrc:/MediaItem/JovWebView.qml", Component.PreferSynchronous)
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString())
+                return null
+            }
+            return component.createObject(rootContent, { objectName: name, parentItem: rootContent, z: -3 })
+        }
+    }
+}
+)";
+
+// A login form; its button writes what the fields hold into the page title.
+const QByteArray LoginPage = R"HTML(<!DOCTYPE html>
+<html><head><title>login</title></head><body>
+<input id="username" type="text"><input id="password" type="password">
+<button id="login" type="button"
+  onclick="document.title = 'sent:' + JSON.stringify([document.getElementById('username').value, document.getElementById('password').value])">Login</button>
+</body></html>
+)HTML";
+
+QString iniValue(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace("\\", "\\\\").replace("\"", "\\\"").replace("\n", "\\n");
+    return "\"" + escaped + "\"";
+}
+
+} // namespace
+
+class tst_JovWebItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void noViewWithoutHost();
+    void loadOnStart();
+    void valuesOnView();
+    void loginScript_data();
+    void loginScript();
+    void muting();
+    void destroyView();
+
+private:
+    JovWebItem *makeItem(const QString &linkFile);
+    QQuickItem *engineView(JovWebItem *item) const;
+    QString writeLink(const QByteArray &content);
+    QString pageUrl(const QString &name) const;
+
+    QTemporaryDir m_dir;
+    JovConfig *m_config = nullptr;
+    QQmlApplicationEngine *m_engine = nullptr;
+    int m_count = 0;
+};
+
+void tst_JovWebItem::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    m_config = new JovConfig(this);
+    m_config->setMuted(true);
+    m_engine = new QQmlApplicationEngine(this);
+    m_engine->loadData(HostQml);
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("login.html"), LoginPage));
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("other.html"), QByteArray(LoginPage).replace("login</title>", "other</title>")));
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("page.html"), "<html><head><title>page</title></head><body>page</body></html>"));
+    // a page that sends the browser on to the login form
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("forward.html"),
+        "<html><head><title>forward</title><script>location.replace('login.html');</script></head></html>"));
+}
+
+void tst_JovWebItem::cleanupTestCase()
+{
+    delete m_engine;
+    m_engine = nullptr;
+}
+
+QString tst_JovWebItem::pageUrl(const QString &name) const
+{
+    return QUrl::fromLocalFile(m_dir.filePath(name)).toString();
+}
+
+QString tst_JovWebItem::writeLink(const QByteArray &content)
+{
+    const QString path = m_dir.filePath(QString("link%1.url").arg(++m_count));
+    return TestSupport::writeFile(path, content) ? path : QString();
+}
+
+JovWebItem *tst_JovWebItem::makeItem(const QString &linkFile)
+{
+    auto *item = new JovWebItem(this);
+    QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+    node->setUri(linkFile);
+    node->setType(JovDefs::MediaType_Web);
+    item->setMediaInfo(node);
+    item->setEngine(m_engine);
+    return item;
+}
+
+QQuickItem *tst_JovWebItem::engineView(JovWebItem *item) const
+{
+    QQuickItem *view = item->visualItem();
+    return view ? view->property("webView").value<QQuickItem *>() : nullptr;
+}
+
+void tst_JovWebItem::noViewWithoutHost()
+{
+    JovWebItem withoutEngine;
+    QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+    withoutEngine.setMediaInfo(node);
+    QCOMPARE(withoutEngine.createVisualItem(), nullptr);
+
+    JovWebItem withoutNode;
+    withoutNode.setEngine(m_engine);
+    QCOMPARE(withoutNode.createVisualItem(), nullptr);
+    QVERIFY(!withoutNode.hasVisualItem());
+}
+
+void tst_JovWebItem::loadOnStart()
+{
+    const QString page = pageUrl("page.html");
+    QScopedPointer<JovWebItem> item(
+        makeItem(writeLink("[InternetShortcut]\nURL=" + page.toUtf8() + "\n[Lumo]\nLoadOnStart=true\n")));
+    QSignalSpy ready(item.data(), &JovAbstractMediaItem::isContentReadyChanged);
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QVERIFY(item->loadOnStart());
+    QCOMPARE(item->webUrl(), page);
+    QCOMPARE(view->property("url").toString(), "about:blank");
+    QCOMPARE(view->property("preservedUrl").toString(), page);
+    QQuickItem *web = engineView(item.data());
+    QVERIFY(web);
+
+    // the held-back item becomes ready on the blank page and stays there until it starts
+    QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 15000);
+    QCOMPARE(web->property("url").toUrl().toString(), "about:blank");
+    QTest::qWait(200);
+    QCOMPARE(web->property("url").toUrl().toString(), "about:blank");
+
+    QSignalSpy states(item.data(), &JovWebItem::stateChanged);
+    item->setup();
+    item->start();
+    QCOMPARE(item->state(), JovDefs::PlayingState_Started);
+    QCOMPARE(states.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
+    QCOMPARE(web->property("url").toUrl().toString(), page);
+}
+
+void tst_JovWebItem::valuesOnView()
+{
+    const QString page = pageUrl("page.html");
+    QScopedPointer<JovWebItem> item(makeItem(writeLink(
+        "[InternetShortcut]\nURL=" + page.toUtf8()
+        + "\n[Lumo]\nLeft=5\nTop=6\nWidth=300\nHeight=200\nZoomFactor=1.5\nScrollBars=true\n"
+          "LoginUser=u\nLoginPassword=p\nProxyUser=pu\nProxyPassword=pp\nSavingCookies=true\n"
+          "LoadUrlOnNewWindowRequested=true\nHttpAcceptLanguage=de-DE\n")));
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(view->property("url").toString(), page);
+    QCOMPARE(view->property("webLeft").toDouble(), 5.0);
+    QCOMPARE(view->property("webWidth").toDouble(), 300.0);
+    QCOMPARE(view->property("defaultZoomFactor").toDouble(), 1.5);
+    QCOMPARE(view->property("scrollBars").toBool(), true);
+    QCOMPARE(view->property("loginUser").toString(), "u");
+    QCOMPARE(view->property("proxyPassword").toString(), "pp");
+    QCOMPARE(view->property("savingCookies").toBool(), true);
+    QCOMPARE(view->property("loadUrlOnNewWindowRequested").toBool(), true);
+    QCOMPARE(view->property("httpAcceptLanguage").toString(), "de-DE");
+    QCOMPARE(view->property("scriptEnabled").toBool(), false);
+    QCOMPARE(view->property("color").value<QColor>(), m_config->backgroundColor());
+    QVERIFY(item->isLinkOrigin(QUrl(page)));
+    QVERIFY(!item->isLinkOrigin(QUrl("https://elsewhere.example/")));
+
+    QQuickItem *web = engineView(item.data());
+    QCOMPARE(web->x(), 5.0);
+    QCOMPARE(web->width(), 300.0);
+    QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 15000);
+    // a zoom changed by the page returns at the next change of the loading state
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
+    web->setProperty("zoomFactor", 2.5);
+    QMetaObject::invokeMethod(web, "reload");
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("zoomFactor").toDouble(), 1.5, 15000);
+
+    const QColor colour("#123456");
+    m_config->setBackgroundColor(colour);
+    QCOMPARE(view->property("color").value<QColor>(), colour);
+}
+
+void tst_JovWebItem::loginScript_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("loads");    // the page the engine ends on
+    QTest::addColumn<bool>("filled");
+
+    QTest::newRow("confirm page") << "login.html" << "login.html" << "login" << true;
+    QTest::newRow("other page than the confirm page") << "other.html" << "login.html" << "other" << false;
+    QTest::newRow("own page without confirm address") << "login.html" << QString() << "login" << true;
+    QTest::newRow("forwarded without confirm address") << "forward.html" << QString() << "login" << false;
+}
+
+void tst_JovWebItem::loginScript()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, confirm);
+    QFETCH(bool, filled);
+
+    const QString user = "o'neil";
+    const QString password = "it's\\a \"secret\"";
+    QString lumo = "RunScriptOnLoaded=internal\nScriptDelayTime=0.1\nScriptUser=" + iniValue(user)
+        + "\nScriptPassword=" + iniValue(password) + "\n";
+    if (!confirm.isEmpty())
+        lumo += "ScriptConfirmUrl=" + pageUrl(confirm) + "\n";
+    QScopedPointer<JovWebItem> item(makeItem(
+        writeLink("[InternetShortcut]\nURL=" + pageUrl(link).toUtf8() + "\n[Lumo]\n" + lumo.toUtf8())));
+    QSignalSpy results(item->loginScript(), &JovWebLoginScript::resultChanged);
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(view->property("scriptEnabled").toBool(), true);
+    QCOMPARE(view->property("delay").toInt(), 100);
+    QQuickItem *web = engineView(item.data());
+
+    QFETCH(QString, loads);
+    if (filled) {
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 15000);
+        QCOMPARE(results.first().first().toString(), "Login executed.");
+        const QString expected = "sent:" + QString::fromUtf8(QJsonDocument(QJsonArray{user, password}).toJson(QJsonDocument::Compact));
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), expected, 15000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), loads, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 15000);
+        QTest::qWait(500);
+        QCOMPARE(results.count(), 0);
+        QCOMPARE(web->property("title").toString(), loads);
+    }
+}
+
+void tst_JovWebItem::muting()
+{
+    m_config->setMuted(true);
+    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=about:blank\n")));
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QVERIFY(item->muted());
+    QCOMPARE(view->property("defaultMuted").toBool(), true);
+
+    // audible before the start: muted at once
+    view->setProperty("audioMuted", false);
+    item->onRecentlyAudiableChanged(true);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+
+    m_config->setMuted(false);
+    QVERIFY(!item->muted());
+    QCOMPARE(view->property("defaultMuted").toBool(), false);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+
+    item->start();
+    QCOMPARE(view->property("audioMuted").toBool(), false);
+    item->onRecentlyAudiableChanged(true);
+    QCOMPARE(view->property("audioMuted").toBool(), false);
+    m_config->setMuted(true);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+    m_config->setMuted(false);
+    QCOMPARE(view->property("audioMuted").toBool(), false);
+
+    item->pause();
+    QCOMPARE(item->state(), JovDefs::PlayingState_Paused);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+    m_config->setMuted(true);
+    m_config->setMuted(false);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+    item->start();
+    QCOMPARE(view->property("audioMuted").toBool(), false);
+
+    item->stop();
+    QCOMPARE(item->state(), JovDefs::PlayingState_Stopped);
+    QCOMPARE(view->property("audioMuted").toBool(), true);
+    m_config->setMuted(true);
+}
+
+void tst_JovWebItem::destroyView()
+{
+    auto *item = makeItem(writeLink("[InternetShortcut]\nURL=about:blank\n"));
+    QPointer<QQuickItem> view = item->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(view->objectName(), item->baseItemId());
+    delete item;
+    QTRY_VERIFY(view.isNull());
+}
+
+int main(int argc, char **argv)
+{
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    tst_JovWebItem test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_jovwebitem.moc"
