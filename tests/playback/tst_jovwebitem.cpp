@@ -11,6 +11,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -59,6 +61,59 @@ QString iniValue(const QString &text)
     return "\"" + escaped + "\"";
 }
 
+// A tiny HTTP server on 127.0.0.1: with a redirect target it sends every request there,
+// otherwise it asks for basic authentication and shows the credentials it received.
+class HttpServer : public QTcpServer
+{
+public:
+    QString redirectTo;
+    QStringList credentials; // every Authorization value received, decoded
+
+    HttpServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString url() const { return QString("http://127.0.0.1:%1/").arg(serverPort()); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("request", QByteArray());
+        QByteArray authorization;
+        for (const QByteArray &line : request.split('\n')) {
+            if (line.toLower().startsWith("authorization: basic "))
+                authorization = QByteArray::fromBase64(line.mid(21).trimmed());
+        }
+        QByteArray status = "200 OK";
+        QByteArray headers;
+        QByteArray body;
+        if (!redirectTo.isEmpty()) {
+            status = "302 Found";
+            headers = "Location: " + redirectTo.toUtf8() + "\r\n";
+        } else if (authorization.isEmpty()) {
+            status = "401 Unauthorized";
+            headers = "WWW-Authenticate: Basic realm=\"board\"\r\n";
+            body = "<html><head><title>denied</title></head></html>";
+        } else {
+            credentials << QString::fromUtf8(authorization);
+            body = "<html><head><title>in:" + authorization.toPercentEncoding() + "</title></head></html>";
+        }
+        socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Type: text/html\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+};
+
 } // namespace
 
 class tst_JovWebItem : public QObject
@@ -74,6 +129,7 @@ private slots:
     void loginScript_data();
     void loginScript();
     void muting();
+    void httpAuthentication();
     void destroyView();
 
 private:
@@ -313,6 +369,35 @@ void tst_JovWebItem::muting()
     QCOMPARE(item->state(), JovDefs::PlayingState_Stopped);
     QCOMPARE(view->property("audioMuted").toBool(), true);
     m_config->setMuted(true);
+}
+
+void tst_JovWebItem::httpAuthentication()
+{
+    HttpServer site;
+    HttpServer elsewhere;
+    QVERIFY(site.listen(QHostAddress::LocalHost));
+    QVERIFY(elsewhere.listen(QHostAddress::LocalHost));
+    const QByteArray lumo = "\n[Lumo]\nLoginUser=alice\nLoginPassword=pw\n";
+
+    // the link's own site gets the link's credentials
+    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=" + site.url().toUtf8() + lumo)));
+    QVERIFY(item->createVisualItem());
+    QQuickItem *web = engineView(item.data());
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "in:alice%3Apw", 15000);
+    // the engine may also ask for the site's icon with them
+    QVERIFY(!site.credentials.isEmpty());
+    QCOMPARE(site.credentials.filter("alice:pw").size(), site.credentials.size());
+
+    // a site that the link's site sends the browser to gets nothing
+    HttpServer forward;
+    QVERIFY(forward.listen(QHostAddress::LocalHost));
+    forward.redirectTo = elsewhere.url();
+    QScopedPointer<JovWebItem> forwarded(
+        makeItem(writeLink("[InternetShortcut]\nURL=" + forward.url().toUtf8() + lumo)));
+    QVERIFY(forwarded->createVisualItem());
+    web = engineView(forwarded.data());
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "denied", 15000);
+    QVERIFY(elsewhere.credentials.isEmpty());
 }
 
 void tst_JovWebItem::destroyView()
