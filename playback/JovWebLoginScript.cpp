@@ -54,13 +54,20 @@ void JovWebLoginScript::initProperties()
     m_siteUrl.clear();
 }
 
+void JovWebLoginScript::refuseScriptFile() const
+{
+    const QString message =
+        tr("The login script file \"%1\" is refused: it must lie in the folder of the link file.").arg(m_scriptPlace);
+    qCWarning(lcWebLogin).noquote() << message;
+    JovLog::warn(message);
+}
+
 QString JovWebLoginScript::scriptFilePath(const QString &linkFile) const
 {
     // a script file must lie in the link file's folder: no absolute place, no way up
     const QString place = QDir::fromNativeSeparators(m_scriptPlace);
     if (QDir::isAbsolutePath(place) || place.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
-        JovLog::warn(tr("The login script file \"%1\" is refused: it must lie in the folder of the link file.")
-                         .arg(m_scriptPlace));
+        refuseScriptFile();
         return {};
     }
     const QDir folder = QFileInfo(linkFile).absoluteDir();
@@ -72,8 +79,7 @@ QString JovWebLoginScript::scriptFilePath(const QString &linkFile) const
         return {};
     }
     if (!canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'))) {
-        JovLog::warn(tr("The login script file \"%1\" is refused: it must lie in the folder of the link file.")
-                         .arg(m_scriptPlace));
+        refuseScriptFile();
         return {};
     }
     return canonicalPath;

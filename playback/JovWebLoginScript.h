@@ -61,6 +61,7 @@ signals:
 private:
     [[nodiscard]] QString scriptFilePath(const QString &linkFile) const;
     void fillPlaceholders();
+    void refuseScriptFile() const;
 
     QString m_scriptPlace;
     QString m_script;

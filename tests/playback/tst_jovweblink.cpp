@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void acceptLanguage();
     void scriptPlace_data();
     void scriptPlace();
+    void refusalTranslated();
     void weblocMalformed_data();
     void weblocMalformed();
 
@@ -213,15 +215,17 @@ void tst_JovWebLink::scriptPlace_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("scriptFile"); // relative to the link's folder; empty: none made
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("refused");
 
-    QTest::newRow("beside the link") << "login.js" << "login.js" << 2;
-    QTest::newRow("sub-folder") << "js/login.js" << "js/login.js" << 2;
-    QTest::newRow("missing file") << "gone.js" << QString() << 0;
-    QTest::newRow("empty file") << "empty.js" << "empty.js" << 0;
-    QTest::newRow("way up") << "../login.js" << "../login.js" << 0;
-    QTest::newRow("way up inside") << "js/../../login.js" << "../login.js" << 0;
-    QTest::newRow("absolute") << "/ABSOLUTE/login.js" << "login.js" << 0;
-    QTest::newRow("no script") << QString() << "login.js" << 0;
+    QTest::newRow("beside the link") << "login.js" << "login.js" << 2 << false;
+    QTest::newRow("sub-folder") << "js/login.js" << "js/login.js" << 2 << false;
+    QTest::newRow("missing file") << "gone.js" << QString() << 0 << false;
+    QTest::newRow("empty file") << "empty.js" << "empty.js" << 0 << false;
+    QTest::newRow("way up") << "../login.js" << "../login.js" << 0 << true;
+    QTest::newRow("way up inside") << "js/../../login.js" << "../login.js" << 0 << true;
+    QTest::newRow("absolute") << "/ABSOLUTE/login.js" << "login.js" << 0 << true;
+    QTest::newRow("link out of the folder") << "out.js" << QString() << 0 << true;
+    QTest::newRow("no script") << QString() << "login.js" << 0 << false;
 }
 
 void tst_JovWebLink::scriptPlace()
@@ -239,6 +243,13 @@ void tst_JovWebLink::scriptPlace()
         QVERIFY(TestSupport::writeFile(QDir::cleanPath(folder.filePath(scriptFile)), body));
     }
     placeText.replace("/ABSOLUTE", folder.absolutePath());
+    if (QTest::currentDataTag() == QByteArray("link out of the folder")) {
+        QVERIFY(TestSupport::writeFile(m_dir.filePath("outside.js"), "'outside';"));
+        QVERIFY(QFile::link(m_dir.filePath("outside.js"), folder.filePath("out.js")));
+    }
+    QFETCH(bool, refused);
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("login script file .* is refused"));
     QVERIFY(TestSupport::writeFile(linkPath,
         "[InternetShortcut]\nURL=http://s.example/\n[Lumo]\nRunScriptOnLoaded=" + placeText.toUtf8()
             + "\nScriptDelayTime=2\nScriptConfirmUrl=http://s.example/login\n"));
@@ -256,6 +267,17 @@ void tst_JovWebLink::scriptPlace()
         QCOMPARE(script.delay(), 0);
         QCOMPARE(script.confirmUrl(), QString());
     }
+}
+
+void tst_JovWebLink::refusalTranslated()
+{
+    QVERIFY(TestSupport::installTranslation("ja"));
+    const QString linkPath = write("t.url", "[Lumo]\nRunScriptOnLoaded=../x.js\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ログインスクリプトファイル「../x.js」は使用できません"));
+    JovWebLoginScript script;
+    (void)JovWebLink::read(linkPath, &script);
+    TestSupport::installTranslation(QString());
+    QCOMPARE(script.type(), 0);
 }
 
 void tst_JovWebLink::weblocMalformed_data()
