@@ -157,4 +157,17 @@ TestCase {
         compare(host.createViewItem("qrc:/NoSuchFolder/NoSuchView.qml", "v1", -3), null)
         compare(host.children.length, before)
     }
+
+    function test_createShaderTransitionItem() {
+        const host = item("rootContent")
+        const before = host.children.length
+        const view = host.createShaderTransitionItem("scr1_trans_test")
+        verify(view)
+        compare(view.objectName, "scr1_trans_test")
+        compare(view.parent, host)
+        compare(view.parentItem, host)
+        compare(view.z, 10)
+        compare(host.children.length, before + 1)
+        view.destroy()
+    }
 }

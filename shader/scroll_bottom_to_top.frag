@@ -1,0 +1,22 @@
+#version 440
+
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    float progValue;
+};
+layout(binding = 1) uniform sampler2D masterSource;
+layout(binding = 2) uniform sampler2D slaveSource;
+
+void main()
+{
+    float p = progValue;
+    vec2 newPos = vec2(qt_TexCoord0.x, qt_TexCoord0.y - (1.0 - p));
+    vec4 newColor = texture(masterSource, newPos) * step(0.0, newPos.y);
+    vec2 oldPos = vec2(qt_TexCoord0.x, qt_TexCoord0.y + p);
+    vec4 oldColor = texture(slaveSource, oldPos) * step(oldPos.y, 1.0);
+    fragColor = (newColor + oldColor) * qt_Opacity;
+}
