@@ -47,6 +47,18 @@ QSize spanOfScreens()
     return { right - left, bottom - top };
 }
 
+QSize largestScreen()
+{
+    QSize largest;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        if (qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+            largest = size;
+    }
+    return largest;
+}
+
 // Target of a request with one side possibly unset: that side follows the source's aspect ratio.
 QSize completedSize(const QSize &requested, const QSizeF &source)
 {
@@ -91,19 +103,29 @@ JovImageProvider::JovImageProvider(QQmlImageProviderBase::ImageType type, QQmlIm
 void JovImageProvider::watchScreen(QScreen *screen)
 {
     connect(screen, &QScreen::availableGeometryChanged, this, &JovImageProvider::updateScreensSize);
+    connect(screen, &QScreen::geometryChanged, this, &JovImageProvider::updateScreensSize);
+    connect(screen, &QScreen::physicalDotsPerInchChanged, this, &JovImageProvider::updateScreensSize);
 }
 
 void JovImageProvider::updateScreensSize()
 {
-    const QSize size = spanOfScreens();
+    const QSize span = spanOfScreens();
+    const QSize largest = largestScreen();
     QMutexLocker locker(&m_sizeLock);
-    m_screensSize = size;
+    m_screensSize = span;
+    m_decodeBound = largest;
 }
 
 QSize JovImageProvider::screensSize() const
 {
     QMutexLocker locker(&m_sizeLock);
     return m_screensSize;
+}
+
+QSize JovImageProvider::decodeBound() const
+{
+    QMutexLocker locker(&m_sizeLock);
+    return m_decodeBound;
 }
 
 bool JovImageProvider::correctingImageOrientationWithExif() const
@@ -143,7 +165,7 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
             const QByteArray data = file.readAll();
             file.close();
             const QSize bound = requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize
-                                                                                        : screensSize();
+                                                                                        : decodeBound();
             image = decodeImage(data, bound, correctingImageOrientationWithExif());
             if (image.isNull())
                 JovLog::warn(tr("The image file cannot be decoded: %1").arg(path));

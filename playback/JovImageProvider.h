@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool correctingImageOrientationWithExif() const;
     // Size spanned by the available geometries of all screens, as published from the GUI thread.
     [[nodiscard]] QSize screensSize() const;
+    // Largest screen in device pixels: raster pictures are decoded to cover it and no larger.
+    [[nodiscard]] QSize decodeBound() const;
 
     // Image turned upright by an EXIF orientation value (2 to 8; others leave it unchanged).
     [[nodiscard]] static QImage orientedImage(const QImage &image, int orientation);
@@ -50,6 +52,7 @@ private:
     QAtomicInt m_correctingOrientation { 1 };
     mutable QMutex m_sizeLock;
     QSize m_screensSize;
+    QSize m_decodeBound;
 };
 
 } // namespace Pyra

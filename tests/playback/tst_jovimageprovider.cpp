@@ -229,7 +229,8 @@ private slots:
         JovImageProvider provider;
         QSize size;
         const QImage image = provider.requestImage(fileId("big.jpg"), &size, QSize(-1, -1));
-        const QSize screens = provider.screensSize();
+        const QSize screens = provider.decodeBound();
+        QVERIFY(!screens.isEmpty());
         // covers the screens (cropping fill) and no more
         QVERIFY(image.width() >= screens.width() - 1 && image.height() >= screens.height() - 1);
         QVERIFY(image.width() <= screens.width() + 2 || image.height() <= screens.height() + 2);
