@@ -476,6 +476,14 @@ void tst_JovFragShaderTransition::pixels_data()
         QTest::newRow("star to outside at its end " + at) << 7 << 64 << "scale" << 5.0 << point << blue;
         QTest::newRow("circle to outside at its end " + at) << 8 << 64 << "scale" << 3.0 << point << blue;
     }
+    QTest::newRow("blind left to right at 0.5, strip start") << 4 << 2 << "progValue" << 0.5 << QPoint(10, 150) << blue;
+    QTest::newRow("blind left to right at 0.5, strip end") << 4 << 2 << "progValue" << 0.5 << QPoint(30, 150) << red;
+    QTest::newRow("scroll left to right at 0.5, left") << 6 << 2 << "progValue" << 0.5 << QPoint(100, 150) << blue;
+    QTest::newRow("scroll left to right at 0.5, right") << 6 << 2 << "progValue" << 0.5 << QPoint(300, 150) << red;
+    QTest::newRow("page curl at 0") << 10 << 128 << "progValue" << 0.0 << QPoint(200, 150) << red;
+    QTest::newRow("page curl at 1") << 10 << 128 << "progValue" << 1.0 << QPoint(200, 150) << blue;
+    QTest::newRow("page uncurl at 0") << 10 << 256 << "progValue" << 0.0 << QPoint(200, 150) << red;
+    QTest::newRow("page uncurl at 1") << 10 << 256 << "progValue" << 1.0 << QPoint(200, 150) << blue;
     QTest::newRow("star to outside at its start") << 7 << 64 << "scale" << 0.0 << QPoint(200, 150) << red;
 }
 
