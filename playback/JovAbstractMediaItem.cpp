@@ -1,18 +1,12 @@
 #include "JovAbstractMediaItem.h"
 
+#include "JovAbstractTransitionItem.h"
 #include "JovConfig.h"
+#include "JovMediaInfo.h"
 #include "JovMediaItemIdManager.h"
 
 #include <QLoggingCategory>
 #include <QQuickItem>
-
-#include "JovMediaInfo.h"
-
-// Transition items are built beside this class; until they are present the item has none.
-#if __has_include("JovAbstractTransitionItem.h")
-#include "JovAbstractTransitionItem.h"
-#define JOV_HAVE_TRANSITION 1
-#endif
 
 Q_LOGGING_CATEGORY(lcMediaItem, "vistrela.playback.mediaitem")
 
@@ -152,16 +146,13 @@ void JovAbstractMediaItem::setTailTransitionItem(JovAbstractTransitionItem *tran
 void JovAbstractMediaItem::assignTransition(JovAbstractTransitionItem *&slot, JovAbstractTransitionItem *transition)
 {
     slot = transition;
-#ifdef JOV_HAVE_TRANSITION
     if (transition && m_visualItem)
         transition->setParentItem(m_visualItem->parentItem());
-#endif
     setTransitionConnections(transition);
 }
 
 void JovAbstractMediaItem::setTransitionConnections(JovAbstractTransitionItem *transition)
 {
-#ifdef JOV_HAVE_TRANSITION
     if (!transition)
         return;
     connect(transition, &QObject::destroyed, this, &JovAbstractMediaItem::onTransitionItemDestroyed,
@@ -175,14 +166,10 @@ void JovAbstractMediaItem::setTransitionConnections(JovAbstractTransitionItem *t
     connect(
         transition, &JovAbstractTransitionItem::finished, this,
         [this](JovAbstractTransitionItem *) { emit headTransitionFinished(this); }, Qt::DirectConnection);
-#else
-    Q_UNUSED(transition)
-#endif
 }
 
 void JovAbstractMediaItem::deleteTransition(JovAbstractTransitionItem *&transition)
 {
-#ifdef JOV_HAVE_TRANSITION
     JovAbstractTransitionItem *doomed = transition;
     transition = nullptr;
     if (!doomed)
@@ -190,9 +177,6 @@ void JovAbstractMediaItem::deleteTransition(JovAbstractTransitionItem *&transiti
     disconnect(doomed, nullptr, this, nullptr);
     doomed->setParentItem(nullptr);
     delete doomed;
-#else
-    transition = nullptr;
-#endif
 }
 
 double JovAbstractMediaItem::zOrder() const
@@ -275,10 +259,8 @@ void JovAbstractMediaItem::onTransitionStopped(JovAbstractTransitionItem *transi
         if (!(word & TransitionState_Tail))
             word &= ~quint32(TransitionState_Running);
         setState(word);
-#ifdef JOV_HAVE_TRANSITION
         if (transition->isCompleted())
             emit headTransitionFinished(this);
-#endif
         return;
     }
     if (transition == m_tailTransition)
@@ -316,25 +298,17 @@ void JovAbstractMediaItem::onVisualItemDestroyed(QObject *object)
 
 void JovAbstractMediaItem::onVisualItemParentChanged(QQuickItem *parent)
 {
-#ifdef JOV_HAVE_TRANSITION
     if (m_headTransition)
         m_headTransition->setParentItem(parent);
-#else
-    Q_UNUSED(parent)
-#endif
 }
 
 void JovAbstractMediaItem::onTransitionItemDestroyed(QObject *object)
 {
-#ifdef JOV_HAVE_TRANSITION
     // compared as addresses only: the transition is already past its own destructor
     if (m_headTransition && object == static_cast<QObject *>(m_headTransition))
         m_headTransition = nullptr;
     if (m_tailTransition && object == static_cast<QObject *>(m_tailTransition))
         m_tailTransition = nullptr;
-#else
-    Q_UNUSED(object)
-#endif
 }
 
 QString JovAbstractMediaItem::baseItemQmlDeclaration() const

@@ -1,22 +1,16 @@
 #include "JovImageItem.h"
 
+#include "JovAbstractTransitionItem.h"
 #include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovDefs.h"
+#include "JovMediaInfo.h"
 #include "TeskProviderUrl.h"
 
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
-
-#include "JovMediaInfo.h"
-
-// Transition items are built beside this class; until they are present the item has none.
-#if __has_include("JovAbstractTransitionItem.h")
-#include "JovAbstractTransitionItem.h"
-#define JOV_HAVE_TRANSITION 1
-#endif
 
 Q_LOGGING_CATEGORY(lcImageItem, "vistrela.playback.imageitem")
 
@@ -138,10 +132,8 @@ void JovImageItem::setup()
 void JovImageItem::start()
 {
     beginStart();
-#ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem(); head && !head->isCompleted())
         head->start();
-#endif
     if (QQuickItem *view = visualItem())
         QMetaObject::invokeMethod(view, "start");
     endStart(true);
@@ -150,10 +142,8 @@ void JovImageItem::start()
 void JovImageItem::pause()
 {
     beginPause();
-#ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem())
         head->pause();
-#endif
     if (QQuickItem *view = visualItem())
         QMetaObject::invokeMethod(view, "pause");
     endPause(true);
@@ -162,10 +152,8 @@ void JovImageItem::pause()
 void JovImageItem::stop()
 {
     beginStop();
-#ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem())
         head->stop();
-#endif
     endStop(true);
 }
 

@@ -1,4 +1,5 @@
 #include "JovAbstractMediaItem.h"
+#include "JovAbstractTransitionItem.h"
 #include "JovImageProvider.h"
 #include "JovMediaItemIdManager.h"
 #include "TeskPdfImageProvider.h"
@@ -47,6 +48,42 @@ public slots:
     void pause() override { }
     void stop() override { }
     void releaseResources() override { }
+};
+
+// A transition without a shader view: start, pause and stop report at once; a bare item stands in
+// for the view so that its "completed" property can be set.
+class ReportingTransition : public Pyra::JovAbstractTransitionItem
+{
+    Q_OBJECT
+public:
+    QQuickItem *createItem() override { return nullptr; }
+    QString itemQmlDeclaration() const override { return {}; }
+    void complete(bool done)
+    {
+        if (!item()) {
+            auto *view = new QQuickItem;
+            view->setParent(this);
+            setItem(view);
+        }
+        item()->setProperty("completed", done);
+    }
+
+public slots:
+    bool start() override
+    {
+        onTransitionStarted();
+        return true;
+    }
+    bool pause() override
+    {
+        onTransitionPaused();
+        return true;
+    }
+    bool stop() override
+    {
+        emit stopped(this);
+        return true;
+    }
 };
 
 } // namespace
@@ -211,6 +248,87 @@ private slots:
         JovMediaItemIdManager::setPdfProvider(nullptr);
         delete images;
         delete pages;
+    }
+
+    void transitionBits()
+    {
+        StepItem item;
+        auto *head = new ReportingTransition;
+        auto *tail = new ReportingTransition;
+        item.setHeadTransitionItem(head);
+        item.setTailTransitionItem(tail);
+        item.setState(4);
+        head->start();
+        QCOMPARE(item.state(), 4u | 128u | 512u);
+        tail->start();
+        QCOMPARE(item.state(), 4u | 256u | 512u);
+        head->start();
+        tail->start();
+        // the head stops while the tail still runs
+        head->stop();
+        QCOMPARE(item.state(), 4u | 256u | 512u);
+        tail->stop();
+        QCOMPARE(item.state(), 4u);
+        head->start();
+        head->pause();
+        QCOMPARE(item.state(), 4u | 128u | 512u);
+        head->stop();
+        QCOMPARE(item.state(), 4u);
+        // a transition that is not the item's changes nothing
+        ReportingTransition stranger;
+        stranger.start();
+        item.onTransitionStarted(&stranger);
+        item.onTransitionStarted(nullptr);
+        QCOMPARE(item.state(), 4u);
+    }
+
+    void headTransitionFinished()
+    {
+        StepItem item;
+        auto *head = new ReportingTransition;
+        item.setHeadTransitionItem(head);
+        QSignalSpy finished(&item, &JovAbstractMediaItem::headTransitionFinished);
+        head->stop(); // stopped midway: not completed
+        QCOMPARE(finished.count(), 0);
+        head->complete(true);
+        head->stop();
+        QCOMPARE(finished.count(), 1);
+        emit head->finished(head);
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(finished.at(1).at(0).value<JovAbstractMediaItem *>(), &item);
+    }
+
+    void transitionsGoWithTheItem()
+    {
+        QPointer<ReportingTransition> head = new ReportingTransition;
+        QPointer<ReportingTransition> tail = new ReportingTransition;
+        {
+            StepItem item;
+            item.setHeadTransitionItem(head);
+            item.setTailTransitionItem(tail);
+            // deleted from outside: forgotten, not deleted twice
+            delete tail;
+            QVERIFY(item.tailTransitionItem() == nullptr);
+            QCOMPARE(item.headTransitionItem(), head.data());
+        }
+        QVERIFY(head.isNull());
+    }
+
+    void transitionFollowsTheViewsParent()
+    {
+        StepItem item;
+        QQuickItem first;
+        QQuickItem second;
+        auto *view = new QQuickItem;
+        view->setParentItem(&first);
+        item.setVisualItem(view);
+        auto *head = new ReportingTransition;
+        item.setHeadTransitionItem(head);
+        QCOMPARE(head->parentItem(), &first);
+        view->setParentItem(&second);
+        QCOMPARE(head->parentItem(), &second);
+        item.setVisualItem(nullptr);
+        delete view;
     }
 
     void viewIsForgottenWhenDestroyed()
