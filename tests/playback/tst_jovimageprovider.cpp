@@ -1,5 +1,6 @@
 #include "JovImageProvider.h"
 #include "TeskProviderUrl.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -194,6 +195,14 @@ private slots:
         QCOMPARE(size, QSize(-1, -1));
         QCOMPARE(served.count(), 1);
         QCOMPARE(served.at(0).at(0).toString(), itemId);
+    }
+
+    void japaneseTexts()
+    {
+        QVERIFY(TestSupport::installTranslation("ja"));
+        const QString text = JovImageProvider::tr("The image file cannot be opened: %1").arg("x.png");
+        TestSupport::installTranslation(QString());
+        QCOMPARE(text, QString::fromUtf8("画像ファイルを開けません: x.png"));
     }
 
     void emptyIdGivesATransparentSquare()
