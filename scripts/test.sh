@@ -11,4 +11,6 @@ if [ "${SANITIZE:-1}" != 0 ]; then
     [ -f "$dir/build.ninja" ] || cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVISTRELA_SANITIZE=ON
     cmake --build "$dir" --target sanitize_tests
     (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -L sanitize "$@")
+    # the IPC frame reader and message parser under libFuzzer for 30 s; any crash fails
+    FUZZ_BUILD_DIR="$BUILD_DIR-fuzz" "$ROOT/scripts/fuzz.sh"
 fi

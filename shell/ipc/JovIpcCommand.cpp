@@ -258,6 +258,10 @@ JovIpcCommand::FrameStatus JovIpcCommand::readFrame(QIODevice *device, QString *
             in.abortTransaction();
             return invalid(QStringLiteral("text length %1 out of range").arg(length));
         }
+        if (qint64(length) > device->bytesAvailable()) {
+            in.rollbackTransaction();
+            return Frame_Incomplete;
+        }
         bytes.resize(int(length));
         in.readRawData(bytes.data(), int(length));
     }
