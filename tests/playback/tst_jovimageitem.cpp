@@ -242,6 +242,18 @@ private slots:
         QVERIFY(item->hasErrorOccured());
     }
 
+    void blankNodeShowsTheBackground()
+    {
+        auto item = makeItem<JovImageItem>(QString());
+        QSignalSpy ready(item.get(), &JovAbstractMediaItem::isContentReadyChanged);
+        QSignalSpy errors(item.get(), &JovAbstractMediaItem::errorOccured);
+        QQuickItem *view = item->createVisualItem();
+        QVERIFY(view);
+        QVERIFY(ready.wait(1000));
+        QTRY_COMPARE(view->property("status").toInt(), 1);
+        QCOMPARE(errors.count(), 0);
+    }
+
     void noHostNoView()
     {
         JovImageItem item;
