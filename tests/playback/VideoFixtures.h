@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace VideoFixtures {
+
+struct Clip {
+    int durationMs = 2000;
+    int width = 160;
+    int height = 120;
+    int fps = 25;
+    bool bt2020 = false; // colour description tagged BT.2020
+};
+
+// Writes an H.264 MP4 clip with ffmpeg (no sound track); false with a warning on failure.
+bool makeClip(const QString &path, const Clip &clip = Clip());
+
+// Sets QT_MEDIA_BACKEND to the platform's back end; call before the application object exists.
+void usePlatformMediaBackend();
+
+} // namespace VideoFixtures
