@@ -2,6 +2,8 @@
 
 #include "JovCommon.h"
 #include "JovConfig.h"
+#include "JovFragShaderTransition.h"
+#include "JovTransition.h"
 #include "ZibDataInfo.h"
 
 #include <QClipboard>
@@ -296,16 +298,45 @@ QQuickItem *JovConfigManager::getItemFromRootContentById(const QString &id) cons
 
 void JovConfigManager::startPreviewTransition(QQuickItem *itemA, QQuickItem *itemB, QQuickItem *previewButton)
 {
-    if (!itemA || !itemB || !JovConfig::instance() || !itemA->parentItem())
+    JovConfig *config = JovConfig::instance();
+    if (!itemA || !itemB || !config || !itemA->parentItem())
         return;
     m_previewButton = previewButton;
-    if (itemA->z() < itemB->z()) {
-        m_masterItem = itemA;
-        m_slaveItem = itemB;
-    } else {
-        m_masterItem = itemB;
-        m_slaveItem = itemA;
+    // the lower item is shown after the transition
+    QQuickItem *target = itemA->z() < itemB->z() ? itemA : itemB;
+    QQuickItem *previous = target == itemA ? itemB : itemA;
+    m_masterItem = target;
+    m_slaveItem = previous;
+
+    JovTransition transition;
+    transition.setTypeNumber(config->transTypeNumber());
+    transition.setDirections(config->transDirections());
+    transition.setDuration(config->transDuration());
+    transition.setColor(config->transColor());
+    transition.setAngle(config->transAngle());
+    const int type = transition.typeNumber();
+    if (type != JovDefs::TransitionType_Random
+        && (type < JovDefs::TransitionType_Fade || type > JovDefs::TransitionType_PageCurl))
+        return;
+
+    auto *preview = new JovFragShaderTransition;
+    preview->setScreenId(0);
+    preview->setEngine(qmlEngine(itemA->parentItem()));
+    preview->setTransition(transition);
+    preview->setParentItem(itemA->parentItem());
+    preview->setTargetVisualItem(target);
+    preview->setTargetVisualItemId(JovCommon::getQmlIdFromItem(target));
+    preview->setPreviousVisualItem(previous);
+    preview->setPreviousVisualItemId(JovCommon::getQmlIdFromItem(previous));
+    previous->setZ(6);
+    target->setZ(7);
+    if (!preview->createItem()) {
+        qCDebug(lcJovConfigManager) << "no view for the transition preview";
+        delete preview;
+        return;
     }
+    connect(preview, &JovAbstractTransitionItem::finished, this, &JovConfigManager::onPreviewTransitionFinished);
+    preview->start();
 }
 
 void JovConfigManager::onPreviewTransitionFinished()
