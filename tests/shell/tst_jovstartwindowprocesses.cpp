@@ -1,0 +1,141 @@
+#include "FakeWindowServer.h"
+#include "JovConfig.h"
+#include "JovDatabase.h"
+#include "JovDefs.h"
+#include "JovStartWindowProcesses.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using Pyra::JovConfig;
+using Pyra::JovDatabase;
+using Pyra::JovStartWindowProcesses;
+namespace NameStrs = Pyra::JovDefs::NameStrs;
+
+class TestJovStartWindowProcesses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void startsOnlyEnabledSilentRows();
+    void nothingToStart();
+    void noRecord();
+
+private:
+    void insertRow(const QString &wid, int configType, bool enabled, int autoStart);
+    // Runs the starter on a thread of its own, wired as its owner does; true when it finished.
+    bool runOnThread(JovConfig *config);
+    [[nodiscard]] QString startedLog() const { return m_dir.filePath(QStringLiteral("started.txt")); }
+    [[nodiscard]] QString programPath() const { return m_dir.filePath(QStringLiteral("fake-player")); }
+
+    QTemporaryDir m_dir;
+    JovConfig *m_config = nullptr;
+};
+
+void TestJovStartWindowProcesses::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TestSupport::writeScript(programPath(),
+        QStringLiteral("echo \"$@\" >> '%1'\n").arg(startedLog()).toUtf8()));
+    m_config = new JovConfig;
+    m_config->setDirPath(m_dir.path());
+    QString message;
+    QVERIFY2(m_config->load(&message), qPrintable(message));
+}
+
+void TestJovStartWindowProcesses::init()
+{
+    QFile::remove(startedLog());
+    // one settings database per process: start every test with the main row alone
+    QSqlDatabase db = m_config->getDataBaseObject();
+    QVERIFY(db.isOpen() || db.open());
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM AppConfig_TBL WHERE ConfigType<>0")));
+    QVERIFY(query.exec(QStringLiteral("UPDATE AppConfig_TBL SET AutoStart=0")));
+}
+
+void TestJovStartWindowProcesses::cleanupTestCase()
+{
+    delete m_config;
+    m_config = nullptr;
+}
+
+void TestJovStartWindowProcesses::insertRow(const QString &wid, int configType, bool enabled, int autoStart)
+{
+    QSqlDatabase db = m_config->getDataBaseObject();
+    const QVariantMap row { { NameStrs::Id, wid }, { NameStrs::Enabled, enabled ? 1 : 0 },
+        { NameStrs::ConfigType, configType }, { NameStrs::Name, wid }, { NameStrs::AutoStart, autoStart } };
+    QString message;
+    QVERIFY2(JovDatabase::insertValueToDataBase(row, db, &message), qPrintable(message));
+}
+
+bool TestJovStartWindowProcesses::runOnThread(JovConfig *config)
+{
+    auto *starter = new JovStartWindowProcesses(config);
+    starter->setProgram(programPath());
+    QPointer<QThread> thread = new QThread;
+    int finished = 0;
+    connect(starter, &JovStartWindowProcesses::finished, this, [&finished]() { ++finished; });
+    connect(thread, &QThread::started, starter, &JovStartWindowProcesses::start);
+    connect(starter, &JovStartWindowProcesses::finished, thread, &QThread::quit);
+    connect(starter, &JovStartWindowProcesses::finished, starter, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    starter->moveToThread(thread);
+    thread->start();
+    if (!QTest::qWaitFor([&]() { return finished > 0 && thread.isNull(); }, 10000))
+        return false;
+    QTest::qWait(100);
+    return finished == 1;
+}
+
+void TestJovStartWindowProcesses::startsOnlyEnabledSilentRows()
+{
+    const QString silent = QStringLiteral("WID000000011");
+    const QString answering = QStringLiteral("WID000000012");
+    const QString disabled = QStringLiteral("WID000000013");
+    insertRow(silent, 1, true, 1);
+    insertRow(answering, 1, true, 1);
+    insertRow(disabled, 1, false, 1);
+    insertRow(QStringLiteral("WID000000014"), 1, true, 0);
+    // the main window's own row asking for auto start is never started
+    QSqlDatabase db = m_config->getDataBaseObject();
+    QVERIFY(JovDatabase::updateDataBase({ { NameStrs::Id, JovConfig::CONFIG_ID_MAIN }, { NameStrs::AutoStart, 1 } }, db));
+    FakeWindowServer server(answering);
+    QVERIFY(server.isListening());
+
+    QVERIFY(runOnThread(m_config));
+    QTRY_COMPARE(TestSupport::readLines(startedLog()), QStringList { QStringLiteral("--id ") + silent });
+    QTest::qWait(300);
+    QCOMPARE(TestSupport::readLines(startedLog()).size(), 1);
+    // the probe only connected: nothing was sent to the answering window
+    QCOMPARE(server.connections, 1);
+    QVERIFY(server.requests.isEmpty());
+}
+
+void TestJovStartWindowProcesses::nothingToStart()
+{
+    insertRow(QStringLiteral("WID000000011"), 1, true, 0);
+    QVERIFY(runOnThread(m_config));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(startedLog()));
+}
+
+void TestJovStartWindowProcesses::noRecord()
+{
+    QVERIFY(runOnThread(nullptr));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(startedLog()));
+}
+
+QTEST_MAIN(TestJovStartWindowProcesses)
+#include "tst_jovstartwindowprocesses.moc"
