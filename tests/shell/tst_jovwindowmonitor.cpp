@@ -97,7 +97,9 @@ private slots:
     void windowCommands();
     void startProcess();
     void failedStart();
+    void japaneseMessages();
     void databaseComparison();
+    void databaseComparisonOnWorkerThread();
     void unreadableDatabaseKeepsItems();
 
 private:
@@ -394,6 +396,24 @@ void TestJovWindowMonitor::failedStart()
     QCOMPARE(failed.first(), (QVariantList { WidC, QStringLiteral("Failed to start the process with %1.").arg(WidC) }));
 }
 
+void TestJovWindowMonitor::japaneseMessages()
+{
+    QVERIFY(TestSupport::installTranslation(QStringLiteral("ja")));
+    auto removeTranslation = qScopeGuard([]() { TestSupport::installTranslation(QString()); });
+    FakeWindowServer server(WidA);
+    server.answer(JovIpcCommand::Cmd_SetRect, JovIpcCommand::Res_Rect, JovIpcCommand::Param_REJ);
+    JovWindowMonitor monitor;
+    monitor.setConfig(m_config);
+    QSignalSpy stopFailed(&monitor, &JovWindowMonitor::failedToStopWindowProcess);
+    QSignalSpy rectFailed(&monitor, &JovWindowMonitor::failedToSendCommandSetRect);
+    monitor.stopProcess(WidB);
+    monitor.sendCommandSetRect(QRect(1, 2, 3, 4), WidA);
+    QTRY_COMPARE(stopFailed.size(), 1);
+    QTRY_COMPARE(rectFailed.size(), 1);
+    QCOMPARE(stopFailed.first().at(1).toString(), QStringLiteral("%1 のプロセスを停止できませんでした。").arg(WidB));
+    QCOMPARE(rectFailed.first().at(2).toString(), QStringLiteral("位置とサイズの設定コマンドが拒否されました。"));
+}
+
 void TestJovWindowMonitor::databaseComparison()
 {
     insertRow(WidA, true, QStringLiteral("Hall"), windowsJson(QRect(0, 0, 800, 600), 0, false));
@@ -471,6 +491,35 @@ void TestJovWindowMonitor::databaseComparison()
     monitor.quit();
     monitor.monitorDatabase();
     QCOMPARE(added.size(), 1);
+}
+
+void TestJovWindowMonitor::databaseComparisonOnWorkerThread()
+{
+    insertRow(WidB, true, QStringLiteral("Foyer"), windowsJson(QRect(100, 100, 640, 480), 1, true));
+    auto *monitor = new JovWindowMonitor;
+    monitor->setConfig(m_config);
+    QList<JovSubWindowItem> added;
+    connect(monitor, &JovWindowMonitor::itemAdded, this,
+        [&added](const QList<JovSubWindowItem> &items) { added += items; });
+    QThread thread;
+    connect(&thread, &QThread::started, monitor, &JovWindowMonitor::startMainLoop);
+    connect(&thread, &QThread::finished, monitor, &QObject::deleteLater);
+    monitor->moveToThread(&thread);
+    thread.start();
+    auto stopThread = qScopeGuard([&]() {
+        monitor->quit();
+        thread.quit();
+        thread.wait(5000);
+    });
+    QTRY_VERIFY(monitor->enabled());
+
+    // the window manager asks through a queued call; the thread reads through its own connection
+    QMetaObject::invokeMethod(monitor, "monitorDatabase", Qt::QueuedConnection);
+    QTRY_COMPARE(added.size(), 1);
+    QCOMPARE(added.first().wid(), WidB);
+    QCOMPARE(added.first().windowRect(), QRect(100, 100, 640, 480));
+    QVERIFY(added.first().windowPinning());
+    QVERIFY(!added.first().parent());
 }
 
 void TestJovWindowMonitor::unreadableDatabaseKeepsItems()
