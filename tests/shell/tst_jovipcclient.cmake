@@ -1,1 +1,1 @@
-vistrela_add_test(tst_jovipcclient SOURCES tst_jovipcclient.cpp LIBS vistrela_ipc)
+vistrela_add_test(tst_jovipcclient SOURCES tst_jovipcclient.cpp LIBS vistrela_ipc SANITIZE)

@@ -1,1 +1,1 @@
-vistrela_add_test(tst_jovipccommand SOURCES tst_jovipccommand.cpp LIBS vistrela_ipc)
+vistrela_add_test(tst_jovipccommand SOURCES tst_jovipccommand.cpp LIBS vistrela_ipc SANITIZE)
