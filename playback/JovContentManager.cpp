@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <limits>
@@ -47,7 +48,9 @@ JovContentManager::JovContentManager(QObject *parent)
 
 JovContentManager::~JovContentManager()
 {
-    stopTimers();
+    // the timers live on the manager's thread; deleted elsewhere, its loop has already ended
+    if (thread() == QThread::currentThread())
+        stopTimers();
     m_root.reset();
     m_pendingPath.clear();
     m_pending = false;

@@ -31,6 +31,7 @@ private slots:
     void playsInNaturalOrderWithTheSettingsTime();
     void displayTimeFromTheName();
     void pauseKeepsTheRemainingTime();
+    void nextReadyWhilePausedWaitsForResume();
     void errorInNextItemPreparesTheOneAfter();
     void errorInCurrentItemChangesAtOnce();
     void videoEndingBeforeNextIsReadyChangesWhenReady();
@@ -127,6 +128,31 @@ void TestJovContentManager::pauseKeepsTheRemainingTime()
     const qint64 after = h.fake.timeOf("current", "b.png") - resumed;
     qInfo() << "changed" << after << "ms after the resume";
     QVERIFY2(after >= 650 && after < 1000, qPrintable(QString::number(after)));
+}
+
+void TestJovContentManager::nextReadyWhilePausedWaitsForResume()
+{
+    m_config->setDuration(1000);
+    m_config->setDataDirPath(folder(QStringLiteral("p"), { "a.png", "b.png" }));
+    Harness h;
+    h.fake.createDelay.insert(QStringLiteral("b.png"), 600);
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    // b is asked for at 500 ms and ready at 1100 ms; the pause comes at 700 ms
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.timeOf("create", "b.png") >= 0; }, 6000));
+    const qint64 asked = h.fake.timeOf("create", "b.png");
+    QTest::qWait(int(qMax<qint64>(0, asked + 200 - h.fake.clock.elapsed())));
+    h.call(&JovContentManager::pause);
+    QTest::qWait(1500);
+    QVERIFY(h.fake.timeOf("next", "b.png") >= 0);
+    QCOMPARE(h.fake.timeOf("current", "b.png"), -1);
+
+    const qint64 resumed = h.fake.clock.elapsed();
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
+    const qint64 after = h.fake.timeOf("current", "b.png") - resumed;
+    QVERIFY2(after >= 250 && after < 700, qPrintable(QString::number(after)));
 }
 
 void TestJovContentManager::errorInNextItemPreparesTheOneAfter()
