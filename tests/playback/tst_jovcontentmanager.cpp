@@ -236,8 +236,8 @@ void TestJovContentManager::stopAndStartAgain()
     QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
 
     h.call(&JovContentManager::stop);
-    QVERIFY(stopped.wait(2000));
-    QCOMPARE(h.fake.names("stop"), QStringList { "a.png" });
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.fake.names("stop"), QStringList { "a.png" }, 2000);
     const int creates = h.fake.count("create", "a.png");
     QTest::qWait(800);
     QVERIFY(!h.fake.shown().contains(QStringLiteral("b.png")));

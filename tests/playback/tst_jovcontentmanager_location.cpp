@@ -190,7 +190,7 @@ void TestJovContentManagerLocation::missingSettingsRecordIsCritical()
     Harness h;
     QSignalSpy errors(h.manager.data(), &JovContentManager::errorOccured);
     h.thread.start();
-    QVERIFY(errors.wait(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 3000);
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("The configuration dose not exist at Content Manager."));
     QCOMPARE(errors.first().at(1).value<Pyra::JovCommon::ErrorCode>(), Pyra::JovCommon::ErrorCode_Critical);
     h.call(&JovContentManager::start);
