@@ -30,6 +30,21 @@ QString ZibExecuter::resolveProgram(const QString &program)
     return QStandardPaths::findExecutable(program);
 }
 
+QStringList ZibExecuter::programArguments(const ZibExecutableInfo &action)
+{
+    const QStringList stored = QProcess::splitCommand(action.arguments());
+    // shutdown has no sleep option here: the stored sleep actions go through systemctl instead
+    static const QStringList sleepCommand
+        = { QStringLiteral("/sbin/shutdown"), QStringLiteral("-s"), QStringLiteral("now") };
+    if (action.path() != QLatin1String("sudo") || stored != sleepCommand)
+        return stored;
+    if (action.type() == ZibDefs::TRG_Suspend)
+        return { QStringLiteral("systemctl"), QStringLiteral("suspend") };
+    if (action.type() == ZibDefs::TRG_Hibernate)
+        return { QStringLiteral("systemctl"), QStringLiteral("hibernate") };
+    return stored;
+}
+
 void ZibExecuter::start()
 {
     m_attemptCount = 0;
@@ -62,7 +77,7 @@ void ZibExecuter::work()
             QProcess process;
             process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
             process.setProgram(program);
-            process.setArguments(QProcess::splitCommand(action.arguments()));
+            process.setArguments(programArguments(action));
             const QString workingDirectory
                 = Pyra::JovCom::expandEnvironmentVariables(action.workingDirectory());
             if (!workingDirectory.isEmpty())

@@ -19,6 +19,8 @@ public:
 
     // A program named without a folder is looked up on PATH, as a shell would; empty when not found there.
     [[nodiscard]] static QString resolveProgram(const QString &program);
+    // The argument list the action's program is started with.
+    [[nodiscard]] static QStringList programArguments(const ZibExecutableInfo &action);
 
 public slots:
     void start();

@@ -160,17 +160,26 @@ void TestZibExecuter::identicalActionsLeaveTogether()
 void TestZibExecuter::powerActionsReachOnlyTheFakeSudo_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("option");
-    QTest::newRow("shutdown") << int(ZibDefs::TRG_Shutdown) << "-h";
-    QTest::newRow("restart") << int(ZibDefs::TRG_Restart) << "-r";
-    QTest::newRow("hibernate") << int(ZibDefs::TRG_Hibernate) << "-s";
-    QTest::newRow("suspend") << int(ZibDefs::TRG_Suspend) << "-s";
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QStringList>("received");
+    const QString stored;
+    QTest::newRow("shutdown") << int(ZibDefs::TRG_Shutdown) << stored
+                              << QStringList { "/sbin/shutdown", "-h", "now" };
+    QTest::newRow("restart") << int(ZibDefs::TRG_Restart) << stored
+                             << QStringList { "/sbin/shutdown", "-r", "now" };
+    // the stored sleep command has no Linux equivalent: systemctl takes its place
+    QTest::newRow("hibernate") << int(ZibDefs::TRG_Hibernate) << stored
+                               << QStringList { "systemctl", "hibernate" };
+    QTest::newRow("suspend") << int(ZibDefs::TRG_Suspend) << stored << QStringList { "systemctl", "suspend" };
+    QTest::newRow("suspend with own arguments")
+        << int(ZibDefs::TRG_Suspend) << "/usr/sbin/rtcwake -m mem" << QStringList { "/usr/sbin/rtcwake", "-m", "mem" };
 }
 
 void TestZibExecuter::powerActionsReachOnlyTheFakeSudo()
 {
     QFETCH(int, type);
-    QFETCH(QString, option);
+    QFETCH(QString, arguments);
+    QFETCH(QStringList, received);
     // PATH holds nothing but the fake: the real sudo cannot be found
     const QString bin = m_dir.filePath(QStringLiteral("work/bin"));
     QVERIFY(QDir().mkpath(bin));
@@ -179,12 +188,21 @@ void TestZibExecuter::powerActionsReachOnlyTheFakeSudo()
     qputenv("PATH", bin.toUtf8());
     QCOMPARE(QStandardPaths::findExecutable(QStringLiteral("sudo")), bin + QStringLiteral("/sudo"));
 
-    const ZibExecutableInfo power = ZibExecutableInfo::getInfo(ZibDefs::TriggerTypes(type));
+    ZibExecutableInfo power = ZibExecutableInfo::getInfo(ZibDefs::TriggerTypes(type));
     QCOMPARE(power.path(), QStringLiteral("sudo"));
+    const QString storedArguments = power.arguments();
+    const QString storedDescription = power.description();
+    if (!arguments.isEmpty())
+        power.setArguments(arguments);
     const QStringList log = run({ power });
     QVERIFY2(log.size() == 1 && log.first().contains(bin + QStringLiteral("/sudo\" (PID ")),
         qPrintable(log.join('\n')));
-    QTRY_COMPARE(TestSupport::readLines(record), (QStringList { "/sbin/shutdown", option, "now" }));
+    QTRY_COMPARE(TestSupport::readLines(record), received);
+    // what is stored and shown stays as it was
+    const ZibExecutableInfo again = ZibExecutableInfo::getInfo(ZibDefs::TriggerTypes(type));
+    QCOMPARE(again.arguments(), storedArguments);
+    QCOMPARE(again.description(), storedDescription);
+    QCOMPARE(power.arguments(), arguments.isEmpty() ? storedArguments : arguments);
 }
 
 void TestZibExecuter::bareNameNotOnPath()
