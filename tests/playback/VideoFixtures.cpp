@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -29,6 +30,45 @@ bool makeClip(const QString &path, const Clip &clip)
         return false;
     }
     return true;
+}
+
+QByteArray hostQml()
+{
+    return QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 320
+    height: 240
+    visible: true
+    Item {
+        id: rootContent
+        objectName: "rootContent"
+        anchors.fill: parent
+        function createVideoItem(name) {
+            const component = Qt.createComponent("qrc:/MediaItem/JovVideoView.qml", Component.PreferSynchronous)
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString())
+                return null
+            }
+            const view = component.createObject(rootContent, { objectName: name, parentItem: rootContent, z: -3 })
+            return view ? view : null
+        }
+    }
+}
+)");
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
 }
 
 void usePlatformMediaBackend()

@@ -15,6 +15,12 @@ struct Clip {
 // Writes an H.264 MP4 clip with ffmpeg (no sound track); false with a warning on failure.
 bool makeClip(const QString &path, const Clip &clip = Clip());
 
+// Stand-in for the main document: a window whose content host "rootContent" makes video views.
+QByteArray hostQml();
+
+// Resident set size of this process in KiB (Linux); 0 when unknown.
+qint64 residentKiB();
+
 // Sets QT_MEDIA_BACKEND to the platform's back end; call before the application object exists.
 void usePlatformMediaBackend();
 

@@ -1,0 +1,97 @@
+import QtQuick
+import QtMultimedia
+
+// View of a video item: the item's player draws into videoOutput; with the BT.2020 adjustment
+// or the doubled render size the picture passes through the contrast and gamma shader.
+Rectangle {
+    id: videoView
+
+    property var parentItem: null
+    property real scale: 1.0 // size factor of the video output; hides Item.scale on purpose
+    property real contrast: 5.0
+    property real gamma: 1.0
+    property bool contrastAdjustmentBt2020: false
+    property int fillMode: VideoOutput.PreserveAspectCrop
+    property string mediaSource: ""
+    property bool assigned: false
+    readonly property string itemType: "video"
+    property var videoOutput: output
+    property bool isZChanging: false
+
+    readonly property bool shaderOn: contrastAdjustmentBt2020 || scale > 1.0
+
+    x: 0
+    y: 0
+    width: parentItem ? parentItem.width : 640
+    height: parentItem ? parentItem.height : 360
+    color: "black"
+    visible: false
+
+    onZChanged: {
+        if (isZChanging)
+            return
+        isZChanging = true
+        console.log("z changed: " + z + " name:" + objectName)
+        isZChanging = false
+    }
+
+    VideoOutput {
+        id: output
+        objectName: "videoOutput"
+        x: 0
+        y: 0
+        width: videoView.width * videoView.scale
+        height: videoView.height * videoView.scale
+        fillMode: videoView.fillMode
+        visible: true
+    }
+
+    // holds the output while no item's player does
+    MediaPlayer {
+        id: innerPlayer
+        audioOutput: AudioOutput {}
+        videoOutput: output
+        source: "qrc:/videos/black.mp4"
+    }
+
+    ShaderEffectSource {
+        id: shaderSource
+        sourceItem: output
+        enabled: videoView.shaderOn
+        hideSource: videoView.shaderOn
+        visible: false
+    }
+
+    ShaderEffect {
+        id: shaderEffect
+        anchors.fill: parent
+        property variant source1: shaderSource
+        property real contrast: videoView.contrast
+        property real gamma: videoView.gamma
+        property real progValue: 0
+        fragmentShader: "qrc:/shader/contrast_gamma.frag.qsb"
+        enabled: videoView.shaderOn
+        visible: videoView.shaderOn
+    }
+
+    function setVideoOutput(player) {
+        if (player)
+            player.videoOutput = output
+    }
+
+    function purgeVideoOutput(player) {
+        if (player)
+            player.videoOutput = null
+    }
+
+    function releaseObject() {
+        assigned = false
+        innerPlayer.videoOutput = output
+        innerPlayer.setPosition(0)
+        innerPlayer.play()
+    }
+
+    function destroyItem() {
+        videoView.destroy()
+    }
+}

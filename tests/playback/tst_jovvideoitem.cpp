@@ -1,0 +1,440 @@
+#include "JovConfig.h"
+#include "JovDefs.h"
+#include "JovMediaInfo.h"
+#include "JovVideoItem.h"
+#include "VideoFixtures.h"
+
+#include <QAudioOutput>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Pyra;
+
+class TestJovVideoItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void itemWithoutNodeOrPlayerDoesNothing();
+    void readyWithTheVideosOwnDuration();
+    void viewTakesTheSettings();
+    void bt2020Adjustment_data();
+    void bt2020Adjustment();
+    void playsPausesAndReportsItsEnd();
+    void mutingTakesEffectAtTheNextStart();
+    void invalidMediaIsAnItemError();
+    void colourReadWaitIsBounded();
+    void linksAreDistinctAndRemoved();
+    void linkThatCannotBeMadeIsAnItemError();
+    void destructionReleasesViewAndPlayer();
+    void linkFolderIsPrivate();
+
+private:
+    JovVideoItem *makeItem(const QString &path, QQmlApplicationEngine *engine = nullptr);
+    // Item with player and view whose content has become ready.
+    JovVideoItem *makeReadyItem(const QString &path);
+
+    QTemporaryDir m_dir;
+    JovConfig *m_config = nullptr;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QString m_clip;
+    QString m_clip2020;
+};
+
+void TestJovVideoItem::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+    m_clip2020 = m_dir.filePath(QStringLiteral("clip2020.mp4"));
+    QVERIFY(VideoFixtures::makeClip(m_clip));
+    VideoFixtures::Clip tagged;
+    tagged.bt2020 = true;
+    QVERIFY(VideoFixtures::makeClip(m_clip2020, tagged));
+
+    m_config = new JovConfig(this);
+    m_engine = new QQmlApplicationEngine(this);
+    m_engine->loadData(VideoFixtures::hostQml());
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+}
+
+void TestJovVideoItem::cleanupTestCase()
+{
+    delete m_engine;
+    m_engine = nullptr;
+}
+
+JovVideoItem *TestJovVideoItem::makeItem(const QString &path, QQmlApplicationEngine *engine)
+{
+    auto *item = new JovVideoItem(this);
+    QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+    node->setUri(path);
+    node->setType(JovDefs::MediaType_Video);
+    item->setMediaInfo(node);
+    item->setEngine(engine ? engine : m_engine);
+    item->createVideoPlayer();
+    return item;
+}
+
+JovVideoItem *TestJovVideoItem::makeReadyItem(const QString &path)
+{
+    JovVideoItem *item = makeItem(path);
+    if (!item->createVisualItem() || !QTest::qWaitFor([item] { return item->isContentReady(); }, 10000)) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+void TestJovVideoItem::itemWithoutNodeOrPlayerDoesNothing()
+{
+    // as published for QML: no node, no player
+    JovVideoItem blank;
+    QCOMPARE(blank.videoPlayer(), nullptr);
+    QCOMPARE(blank.createVisualItem(), nullptr);
+    blank.setup();
+    blank.start();
+    blank.pause();
+    blank.stop();
+    blank.releaseResources();
+    QVERIFY(blank.linkPaths().isEmpty());
+
+    // no engine: no player, hence no view
+    JovVideoItem withoutEngine;
+    withoutEngine.setMediaInfo(JovMediaInfo::createNode());
+    withoutEngine.createVideoPlayer();
+    QCOMPARE(withoutEngine.videoPlayer(), nullptr);
+    QCOMPARE(withoutEngine.createVisualItem(), nullptr);
+
+    QScopedPointer<JovVideoItem> withPlayer(makeItem(m_clip));
+    withPlayer->setMediaInfo({});
+    QCOMPARE(withPlayer->createVisualItem(), nullptr);
+    QVERIFY(withPlayer->linkPaths().isEmpty());
+}
+
+void TestJovVideoItem::readyWithTheVideosOwnDuration()
+{
+    QScopedPointer<JovVideoItem> item(makeItem(m_clip));
+    QSignalSpy durations(item.data(), &JovVideoItem::mediaDurationChanged);
+    QSignalSpy ready(item.data(), &JovAbstractMediaItem::isContentReadyChanged);
+    QCOMPARE(item->videoPlayer()->objectName(), item->baseItemId() + QStringLiteral("_player"));
+
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(view->objectName(), item->baseItemId());
+    QCOMPARE(view->z(), -3.0);
+    QCOMPARE(view->property("itemType").toString(), QStringLiteral("video"));
+    QCOMPARE(item->videoPlayer()->videoOutput(), view->findChild<QObject *>(QStringLiteral("videoOutput")));
+    QCOMPARE(item->linkPaths().size(), 1);
+    QCOMPARE(item->videoPlayer()->source(), QUrl::fromLocalFile(item->linkPaths().first()));
+    QCOMPARE(QFileInfo(item->linkPaths().first()).symLinkTarget(), m_clip);
+
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(item->isContentReady());
+    QCOMPARE(item->mediaDuration(), 2000);
+    QVERIFY(item->hasMediaDuration());
+    QCOMPARE(item->mediaInfo()->mediaSelfDuration(), 2000);
+    QCOMPARE(durations.count(), 1);
+    QCOMPARE(durations.first().first().toLongLong(), 2000);
+
+    // the same length again changes nothing
+    emit item->videoPlayer()->durationChanged(2000);
+    QCOMPARE(durations.count(), 1);
+    QCOMPARE(item->mainItemId(), item->baseItemId() + QStringLiteral("_main"));
+}
+
+void TestJovVideoItem::viewTakesTheSettings()
+{
+    m_config->setContentStretch(1);
+    m_config->setBackgroundColor(QColor(Qt::darkBlue));
+    m_config->setExpandVideoPlaybackBuffer(false);
+    QScopedPointer<JovVideoItem> item(makeItem(m_clip));
+    QQuickItem *view = item->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(view->property("fillMode").toInt(), 1);
+    QCOMPARE(view->property("color").value<QColor>(), QColor(Qt::darkBlue));
+    QCOMPARE(view->property("scale").toDouble(), 1.0);
+
+    // changes reach a view that is already shown
+    m_config->setExpandVideoPlaybackBuffer(true);
+    QCOMPARE(view->property("scale").toDouble(), 2.0);
+    m_config->setContentStretch(2);
+    QCOMPARE(view->property("fillMode").toInt(), 2);
+    m_config->setBackgroundColor(QColor(Qt::black));
+    QCOMPARE(view->property("color").value<QColor>(), QColor(Qt::black));
+    m_config->setExpandVideoPlaybackBuffer(false);
+    QCOMPARE(view->property("scale").toDouble(), 1.0);
+}
+
+void TestJovVideoItem::bt2020Adjustment_data()
+{
+    QTest::addColumn<bool>("tagged");
+    QTest::addColumn<bool>("settingOn");
+    QTest::addColumn<double>("contrast");
+    QTest::addColumn<double>("gamma");
+    QTest::addColumn<bool>("shader");
+
+    QTest::newRow("BT.2020, setting on") << true << true << 12.0 << 1.1 << true;
+    QTest::newRow("BT.2020, setting off") << true << false << 12.0 << 1.1 << false;
+    QTest::newRow("BT.709, setting on") << false << true << 5.0 << 1.0 << false;
+}
+
+void TestJovVideoItem::bt2020Adjustment()
+{
+    QFETCH(bool, tagged);
+    QFETCH(bool, settingOn);
+    QFETCH(double, contrast);
+    QFETCH(double, gamma);
+    QFETCH(bool, shader);
+
+    m_config->setContrastAdjustmentBt2020(settingOn);
+    QScopedPointer<JovVideoItem> item(makeReadyItem(tagged ? m_clip2020 : m_clip));
+    QVERIFY(item);
+    QQuickItem *view = item->visualItem();
+    QCOMPARE(item->colorFormatName(), tagged ? QStringLiteral("BT.2020") : QString());
+    QCOMPARE(view->property("contrast").toDouble(), contrast);
+    QCOMPARE(view->property("gamma").toDouble(), gamma);
+    QCOMPARE(view->property("contrastAdjustmentBt2020").toBool(), shader);
+
+    // the setting switches the shader of a shown BT.2020 video at once
+    m_config->setContrastAdjustmentBt2020(!settingOn);
+    QCOMPARE(view->property("contrastAdjustmentBt2020").toBool(), tagged && !settingOn);
+    QCOMPARE(view->property("contrast").toDouble(), contrast);
+}
+
+void TestJovVideoItem::playsPausesAndReportsItsEnd()
+{
+    QScopedPointer<JovVideoItem> item(makeReadyItem(m_clip));
+    QVERIFY(item);
+    const QSharedPointer<JovMediaInfo> node = item->mediaInfo();
+    QSignalSpy started(item.data(), &JovAbstractMediaItem::started);
+    QSignalSpy paused(item.data(), &JovAbstractMediaItem::paused);
+    QSignalSpy ended(item.data(), &JovAbstractMediaItem::reachedToEnd);
+    QSignalSpy videoStarted(item.data(), &JovVideoItem::videoStarted);
+
+    item->setup();
+    QCOMPARE(item->state(), JovDefs::PlayingStates(JovDefs::PlayingState_SetUp));
+    item->start();
+    QCOMPARE(item->state() & (JovDefs::PlayingState_Starting | JovDefs::PlayingState_Started),
+        JovDefs::PlayingStates(JovDefs::PlayingState_Started));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(videoStarted.count(), 1);
+    // playback itself begins a little later
+    QCOMPARE(item->videoPlayer()->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(started.wait(5000));
+    QCOMPARE(started.last().first().value<QSharedPointer<JovMediaInfo>>(), node);
+    QCOMPARE(item->state(), JovDefs::PlayingStates(JovDefs::PlayingState_Started));
+
+    QTRY_VERIFY_WITH_TIMEOUT(item->videoPlayer()->position() > 300, 5000);
+    item->pause();
+    QTRY_COMPARE(paused.count(), 1);
+    QCOMPARE(item->state(), JovDefs::PlayingStates(JovDefs::PlayingState_Paused | JovDefs::PlayingState_Started));
+
+    item->start();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().value<QSharedPointer<JovMediaInfo>>(), node);
+    QVERIFY(item->videoPlayer()->isReachedNearByMediaEnd());
+
+    // stopping after the player's own pause near the end issues no second pause
+    QSignalSpy playerStates(item->videoPlayer().data(), &QMediaPlayer::playbackStateChanged);
+    item->stop();
+    QTest::qWait(300);
+    QCOMPARE(playerStates.count(), 0);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(paused.count(), 1);
+}
+
+void TestJovVideoItem::mutingTakesEffectAtTheNextStart()
+{
+    m_config->setMuted(true);
+    QScopedPointer<JovVideoItem> item(makeItem(m_clip));
+    QVERIFY(item->muted());
+    QVERIFY(item->videoPlayer()->isMuted());
+
+    m_config->setMuted(false);
+    QVERIFY(!item->muted());
+    QVERIFY(item->videoPlayer()->isMuted());
+    item->start();
+    QVERIFY(!item->videoPlayer()->isMuted());
+    item->releaseResources();
+}
+
+void TestJovVideoItem::invalidMediaIsAnItemError()
+{
+    const QString broken = m_dir.filePath(QStringLiteral("broken.mp4"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    QScopedPointer<JovVideoItem> item(makeItem(broken));
+    QSignalSpy errors(item.data(), &JovAbstractMediaItem::errorOccured);
+    QVERIFY(item->createVisualItem());
+    QVERIFY(errors.wait(10000));
+    QCOMPARE(errors.first().first().value<JovAbstractMediaItem *>(), item.data());
+    QVERIFY(item->hasErrorOccured());
+}
+
+void TestJovVideoItem::colourReadWaitIsBounded()
+{
+    // a busy pool keeps the read from starting; the GUI thread waits only so long
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore release;
+    pool->start([&release] { release.acquire(); });
+
+    QElapsedTimer clock;
+    clock.start();
+    QScopedPointer<JovVideoItem> item(makeReadyItem(m_clip2020));
+    const qint64 elapsed = clock.elapsed();
+    release.release();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+
+    QVERIFY(item);
+    QVERIFY(item->colorFormatName().isEmpty());
+    QCOMPARE(item->visualItem()->property("contrast").toDouble(), 5.0);
+    QVERIFY2(elapsed >= JovVideoItem::ColourReadTimeoutMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < JovVideoItem::ColourReadTimeoutMs + 3000, qPrintable(QString::number(elapsed)));
+}
+
+void TestJovVideoItem::linksAreDistinctAndRemoved()
+{
+    // without a content host no view is made; the players come first so that the links follow
+    // each other closely
+    QQmlApplicationEngine bare;
+    QList<JovVideoItem *> items;
+    for (int i = 0; i < 20; ++i)
+        items << makeItem(m_clip, &bare);
+    QElapsedTimer clock;
+    clock.start();
+    QStringList links;
+    for (JovVideoItem *item : std::as_const(items)) {
+        QCOMPARE(item->createVisualItem(), nullptr);
+        QCOMPARE(item->linkPaths().size(), 1);
+        links << item->linkPaths().first();
+    }
+    qInfo() << "20 links made in" << clock.elapsed() << "ms";
+    QCOMPARE(QSet<QString>(links.begin(), links.end()).size(), links.size());
+    const QString folder = QFileInfo(links.first()).absolutePath();
+    QCOMPARE(folder, JovVideoItem::linkFolderPath());
+    for (const QString &link : std::as_const(links)) {
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), m_clip);
+        QVERIFY(QFileInfo(link).fileName().endsWith(QStringLiteral(".mp4")));
+    }
+
+    // the names of this millisecond and the next second taken by other links
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QSet<QString> taken;
+    for (qint64 ms = now; ms < now + 1000; ++ms) {
+        const QString name = QDir(folder).filePath(QStringLiteral("%1.mp4").arg(ms));
+        if (QFile::link(m_dir.filePath(QStringLiteral("other.mp4")), name))
+            taken << name;
+    }
+    JovVideoItem *late = makeItem(m_clip, &bare);
+    late->createVisualItem();
+    QCOMPARE(late->linkPaths().size(), 1);
+    QVERIFY(!taken.contains(late->linkPaths().first()));
+    QCOMPARE(QFileInfo(late->linkPaths().first()).symLinkTarget(), m_clip);
+    items << late;
+    links << late->linkPaths();
+
+    qDeleteAll(items);
+    for (const QString &link : std::as_const(links))
+        QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+    for (const QString &name : std::as_const(taken))
+        QVERIFY(QFileInfo(name).isSymLink()); // others' links stay
+}
+
+void TestJovVideoItem::linkThatCannotBeMadeIsAnItemError()
+{
+    // a suffix too long for a file name
+    QScopedPointer<JovVideoItem> item(makeItem(m_dir.filePath(QStringLiteral("clip.") + QString(300, 'x'))));
+    QSignalSpy errors(item.data(), &JovAbstractMediaItem::errorOccured);
+    QVERIFY(item->createVisualItem());
+    QVERIFY(item->linkPaths().isEmpty());
+    QVERIFY(item->videoPlayer()->source().isEmpty());
+    QVERIFY(errors.wait(1000));
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(item->hasErrorOccured());
+}
+
+void TestJovVideoItem::destructionReleasesViewAndPlayer()
+{
+    JovVideoItem *item = makeReadyItem(m_clip);
+    QVERIFY(item);
+    QPointer<QQuickItem> view = item->visualItem();
+    QPointer<CMediaPlayer> player = item->videoPlayer().data();
+    const QStringList links = item->linkPaths();
+    QSharedPointer<CMediaPlayer> released;
+    connect(item, &JovVideoItem::requestReleaseVideoPlayer, this,
+        [&released](QSharedPointer<CMediaPlayer> p) { released = p; });
+
+    delete item;
+    QCOMPARE(released.data(), player.data());
+    QCOMPARE(released->videoOutput(), nullptr);
+    QVERIFY(!QFileInfo(links.first()).isSymLink());
+    QTRY_VERIFY(view.isNull());
+    released.reset();
+    QVERIFY(player.isNull());
+}
+
+void TestJovVideoItem::linkFolderIsPrivate()
+{
+    const QString preferred = QDir(QDir::tempPath())
+                                  .filePath(QStringLiteral("%1-%2").arg(JovDefs::ApplicationId).arg(::geteuid()));
+    QCOMPARE(JovVideoItem::linkFolderPath(), preferred);
+    // our own folder left open is closed again
+    QVERIFY(::chmod(QFile::encodeName(preferred).constData(), 0777) == 0);
+    QCOMPARE(JovVideoItem::linkFolderPath(), preferred);
+    struct stat info {};
+    QVERIFY(::lstat(QFile::encodeName(preferred).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+
+    // a folder prepared by someone else under our name is never used (the rest of the process
+    // then keeps a fresh folder of its own)
+    if (::geteuid() != 0)
+        QSKIP("needs root to hand the folder to another user");
+    QVERIFY(QDir(preferred).removeRecursively());
+    QVERIFY(QDir().mkpath(preferred));
+    QVERIFY(::chmod(QFile::encodeName(preferred).constData(), 0777) == 0);
+    QVERIFY(::chown(QFile::encodeName(preferred).constData(), 65534, 65534) == 0);
+    const QString folder = JovVideoItem::linkFolderPath();
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(folder != preferred);
+    QVERIFY(::lstat(QFile::encodeName(folder).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    QCOMPARE(info.st_uid, ::geteuid());
+
+    QScopedPointer<JovVideoItem> item(makeItem(m_clip));
+    item->createVisualItem();
+    QCOMPARE(QFileInfo(item->linkPaths().value(0)).absolutePath(), folder);
+}
+
+int main(int argc, char **argv)
+{
+    VideoFixtures::usePlatformMediaBackend();
+    QGuiApplication app(argc, argv);
+    TestJovVideoItem test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_jovvideoitem.moc"
