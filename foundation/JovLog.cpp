@@ -35,14 +35,24 @@ JovLog *JovLog::instance()
 
 void JovLog::start()
 {
-    instance()->startThread();
+    JovLog *log = instance();
+    {
+        QMutexLocker locker(&log->m_runningLock);
+        log->m_wanted = true;
+    }
+    // only the logger's own thread may hand it to a new thread
+    if (QThread::currentThread() == log->thread())
+        log->startThread();
+    else
+        QMetaObject::invokeMethod(log, [log] { log->startThread(); }, Qt::QueuedConnection);
 }
 
 void JovLog::startThread()
 {
     {
         QMutexLocker locker(&m_runningLock);
-        m_wanted = true;
+        if (!m_wanted)
+            return; // stopped again before the start came here
         if (m_thread) {
             // A stop is pending or logging already runs: keep or resume the running thread;
             // a thread already on its way out restarts logging once it has gone.
@@ -134,7 +144,8 @@ void JovLog::setRetentionDays(int days)
 {
     JovLog *log = instance();
     QMutexLocker locker(&log->m_valuesLock);
-    log->m_retentionDays = days;
+    // below 0 even today's file would count as expired
+    log->m_retentionDays = qMax(0, days);
 }
 
 QString JovLog::wid()

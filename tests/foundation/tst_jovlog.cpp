@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+
 using Pyra::JovLog;
 
 namespace {
@@ -92,6 +94,7 @@ private slots:
     void initTestCase();
     void expiryPass();
     void linesWrittenOnlyWhileOn();
+    void startFromAnotherThread();
     void startTwiceStartsOnce();
     void contentStartAndImmediateWrite();
     void levelNames_data();
@@ -168,6 +171,22 @@ void TestJovLog::linesWrittenOnlyWhileOn()
         QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
     QCOMPARE(textsOf("Notice"), QStringList({ "Logging started", "Logging will end", "Logging started",
                                               "Logging will end" }));
+}
+
+void TestJovLog::startFromAnotherThread()
+{
+    QFile::remove(JovLog::instance()->logFilePath(false));
+    QSignalSpy started(JovLog::instance(), &JovLog::started);
+    std::unique_ptr<QThread> caller(QThread::create([] { JovLog::start(); }));
+    caller->start();
+    QVERIFY(caller->wait(5000));
+    QVERIFY(started.wait(5000));
+    QThread *const loggerThread = JovLog::instance()->thread();
+    QVERIFY(loggerThread != QThread::currentThread());
+    QVERIFY(loggerThread != caller.get());
+    JovLog::info("from afar");
+    QTRY_COMPARE(textsOf("Information"), QStringList({ "from afar" }));
+    stopLogging();
 }
 
 void TestJovLog::startTwiceStartsOnce()
