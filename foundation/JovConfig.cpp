@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace Pyra {
 
@@ -1293,13 +1294,15 @@ QVariantMap JovConfig::getMapFromJsonStringOfWindow(const QByteArray &json)
         const QJsonObject rect = it.value().toObject();
         const int width = rect.value(QStringLiteral("width")).toInt(0);
         const int height = rect.value(QStringLiteral("height")).toInt(0);
-        if (width < 1 || height < 1) {
+        const int x = rect.value(QStringLiteral("x")).toInt(0);
+        const int y = rect.value(QStringLiteral("y")).toInt(0);
+        // a rectangle whose right or bottom edge would overflow is refused like an empty one
+        if (width < 1 || height < 1 || qint64(x) + width - 1 > std::numeric_limits<int>::max()
+            || qint64(y) + height - 1 > std::numeric_limits<int>::max()) {
             map.insert(key, getDefaultWindowRect());
             continue;
         }
-        map.insert(key,
-            QRect(rect.value(QStringLiteral("x")).toInt(0), rect.value(QStringLiteral("y")).toInt(0), width,
-                height));
+        map.insert(key, QRect(x, y, width, height));
     }
     return map;
 }
@@ -2228,7 +2231,11 @@ bool JovConfig::loadFromFile(QString *message)
     JovMotionEffect motionEffect;
     motionEffect.setAnimationType(MotionEffect::AnimationType(file.value(NameStrs::Type, 0).toInt()));
     motionEffect.setDirection(MotionEffect::Direction(file.value(NameStrs::Direction, 0).toInt()));
-    motionEffect.setDuration(int(file.value(NameStrs::Duration, 0.0).toDouble()));
+    const double motionDuration = file.value(NameStrs::Duration, 0.0).toDouble();
+    // a number beyond int is refused, not narrowed
+    motionEffect.setDuration(std::isfinite(motionDuration) && std::abs(motionDuration) <= std::numeric_limits<int>::max()
+            ? int(motionDuration)
+            : 0);
     motionEffect.setResizeType(MotionEffect::ResizeType(file.value(NameStrs::ResizeType, 0).toInt()));
     motionEffect.setScalingFactor(
         file.value(NameStrs::ScalingFactor, MotionEffect::Default_Scaling_Factor).toDouble());

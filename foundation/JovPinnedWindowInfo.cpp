@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <limits>
+
 namespace Pyra {
 
 const QString JovPinnedWindowInfo::MonitorRect = QStringLiteral("MonitorRect");
@@ -23,14 +25,26 @@ QJsonObject rectToJson(const QRect &rect)
     return QJsonObject::fromVariantMap(map);
 }
 
-// An integral JSON number, otherwise the fallback.
+// An integral JSON number within the range of int, otherwise the fallback.
 int integerOr(const QJsonValue &value, int fallback)
 {
     if (!value.isDouble())
         return fallback;
     const double number = value.toDouble();
     const qint64 integer = value.toInteger();
-    return double(integer) == number ? int(integer) : fallback;
+    if (double(integer) != number || integer < std::numeric_limits<int>::min()
+        || integer > std::numeric_limits<int>::max())
+        return fallback;
+    return int(integer);
+}
+
+// Whether the rectangle's right and bottom edges are ints too.
+bool edgesFit(int x, int y, int width, int height)
+{
+    const auto fits = [](qint64 edge) {
+        return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
+    };
+    return fits(qint64(x) + width - 1) && fits(qint64(y) + height - 1);
 }
 
 QRect rectFromJson(const QJsonValue &value)
@@ -48,7 +62,8 @@ QRect rectFromJson(const QJsonValue &value)
         else if (key.compare(JovPinnedWindowInfo::Height, Qt::CaseInsensitive) == 0)
             height = integerOr(it.value(), 0);
     }
-    return QRect(x, y, width, height);
+    // a rectangle whose edges would overflow is refused
+    return edgesFit(x, y, width, height) ? QRect(x, y, width, height) : QRect();
 }
 
 } // namespace

@@ -252,6 +252,12 @@ void tst_JovConfigGroups::windowsMap()
         "\"WindowPinning\":true}");
     QVariantMap map = JovConfig::getMapFromJsonStringOfWindow(text);
     QCOMPARE(map.value(QStringLiteral("Rect")).toRect(), QRect(-1500, 20, 400, 300));
+    // a rectangle whose edges would overflow is refused like an empty one
+    for (const QByteArray &overflowing : { QByteArray(R"({"Rect":{"height":300,"width":400,"x":2147483600,"y":20}})"),
+             QByteArray(R"({"Rect":{"height":300,"width":400,"x":0,"y":2147483600}})") }) {
+        QCOMPARE(JovConfig::getMapFromJsonStringOfWindow(overflowing).value(QStringLiteral("Rect")).toRect(),
+            JovConfig::getDefaultWindowRect());
+    }
     QCOMPARE(map.value(QStringLiteral("State")).toInt(), 4);
     QCOMPARE(JovConfig::getJsonStringOfWindowFromMap(map), text);
     QVERIFY(JovConfig::getTopmostFromJsonString(text));

@@ -79,6 +79,16 @@ void TestJovPinnedWindowInfo::reading_data()
     QTest::newRow("missing height") << QByteArray(R"({"WindowRect":{"x":10,"y":20,"width":30}})")
                                     << QRect(10, 20, 30, 0) << QRect() << 72;
     QTest::newRow("not an object") << QByteArray(R"([1,2])") << QRect() << QRect() << 72;
+    QTest::newRow("dpi beyond int") << QByteArray(R"({"MonitorDpi":4294967392})") << QRect() << QRect() << 72;
+    QTest::newRow("member beyond int")
+        << QByteArray(R"({"WindowRect":{"x":4294967306,"y":2,"width":3,"height":4}})") << QRect(0, 2, 3, 4)
+        << QRect() << 72;
+    QTest::newRow("right edge beyond int")
+        << QByteArray(R"({"WindowRect":{"x":2147483000,"y":0,"width":1000,"height":10}})") << QRect()
+        << QRect() << 72;
+    QTest::newRow("bottom edge beyond int")
+        << QByteArray(R"({"MonitorRect":{"x":0,"y":2147483647,"width":10,"height":2}})") << QRect()
+        << QRect() << 72;
     QTest::newRow("other keys ignored") << QByteArray(R"({"Foo":1,"WindowRect":{"x":1,"y":1,"width":2,"height":2,"z":9}})")
                                         << QRect(1, 1, 2, 2) << QRect() << 72;
 }
