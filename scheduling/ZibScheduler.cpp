@@ -17,10 +17,9 @@ namespace Nerot {
 
 namespace {
 
-// How far back an evaluation looks for triggers it has not seen (late ticks, small clock steps); the memory
-// of executed triggers covers a little more than this.
+// How far back an evaluation looks for triggers it has not seen (late ticks, small clock steps); a larger
+// forward step, such as a wake from sleep, skips the gap.
 constexpr int CatchUpSeconds = 180;
-constexpr int MemorySeconds = 181;
 
 QDateTime wholeSecond(const QDateTime &moment)
 {
@@ -79,13 +78,15 @@ bool ZibScheduler::workerIsHere() const
 
 void ZibScheduler::start()
 {
-    if (m_worker && m_worker->p_running())
-        return;
-    if (m_worker && !workerIsHere()) {
-        // a run is starting or still ending on its own thread
-        qCDebug(lcZibScheduler) << "start: the worker is on another thread";
+    if (m_worker && (m_worker->p_running() || !workerIsHere())) {
+        // a run is on, starting or ending: a start asked for after a stop follows once it has ended
+        qCDebug(lcZibScheduler) << "start: a run is still on its own thread";
+        if (m_stopRequested)
+            m_startPending = true;
         return;
     }
+    m_stopRequested = false;
+    m_startPending = false;
     if (!m_worker) {
         m_worker = new ZibScheduler;
         m_worker->m_front = this;
@@ -96,7 +97,13 @@ void ZibScheduler::start()
         connect(
             m_worker, &ZibScheduler::started, this, [this] { emit started(); }, Qt::QueuedConnection);
         connect(
-            m_worker, &ZibScheduler::stopped, this, [this] { emit stopped(); }, Qt::QueuedConnection);
+            m_worker, &ZibScheduler::stopped, this,
+            [this] {
+                emit stopped();
+                if (m_startPending && workerIsHere())
+                    start();
+            },
+            Qt::QueuedConnection);
     }
     m_worker->p_setSchedulePath(p_schedulePath());
     m_worker->p_setUseHolidayInSchedule(p_useHolidayInSchedule());
@@ -121,6 +128,8 @@ void ZibScheduler::start()
 
 void ZibScheduler::stop()
 {
+    m_startPending = false;
+    m_stopRequested = true;
     if (!m_worker) {
         emit stopped();
         return;
@@ -277,7 +286,9 @@ void ZibScheduler::p_stop()
 {
     QMutexLocker locker(&m_startStopLock);
     if (!p_running()) {
-        emit stopped();
+        // away from home a run is still ending: its end reports the stop
+        if (thread() == m_homeThread)
+            emit stopped();
         return;
     }
     p_setRunning(false);
@@ -290,8 +301,9 @@ void ZibScheduler::p_stop()
 
 void ZibScheduler::p_endRun()
 {
-    emit stopped();
+    // home first: whoever hears stopped() may start the next run at once
     moveToThread(m_homeThread);
+    emit stopped();
 }
 
 void ZibScheduler::p_dropTimer()
@@ -355,7 +367,7 @@ void ZibScheduler::p_runDueTriggers(const QDateTime &now,
 {
     QDateTime from = m_lastEvaluation.isValid() ? m_lastEvaluation : now.addSecs(-1);
     if (from.secsTo(now) > CatchUpSeconds)
-        from = now.addSecs(-CatchUpSeconds);
+        from = now.addSecs(-1);
     m_lastEvaluation = now;
 
     const QDateTime current = wholeSecond(now);
@@ -374,13 +386,11 @@ void ZibScheduler::p_runDueTriggers(const QDateTime &now,
             p_executeTrigger(missed.value(ZibDefs::TIT_Trigger), second, now);
     }
 
-    // forget what can no longer come back
-    while (!m_executedTriggers.isEmpty()) {
-        const TriggerKey &oldest = m_executedTriggers.firstKey();
-        if (QDateTime(oldest.date, oldest.startTime).secsTo(now) < MemorySeconds)
-            break;
+    // one run per trigger and calendar day, also when the clock goes back over it (autumn's repeated
+    // hour); yesterday's runs are kept for the catch-up over midnight
+    const QDate oldestKept = now.date().addDays(-1);
+    while (!m_executedTriggers.isEmpty() && m_executedTriggers.firstKey().date < oldestKept)
         m_executedTriggers.erase(m_executedTriggers.begin());
-    }
 }
 
 void ZibScheduler::p_executeTrigger(

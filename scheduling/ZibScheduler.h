@@ -133,6 +133,9 @@ private:
 
     // front: the thread of the current or last run
     QPointer<QThread> m_workerThread;
+    // front: stop() was called since the last start; a start asked for meanwhile is pending
+    bool m_stopRequested = false;
+    bool m_startPending = false;
     // worker, under the start/stop lock: threads of the executers it started
     QList<QPointer<QThread>> m_executerThreads;
 

@@ -84,6 +84,8 @@ private slots:
     void publishesChangedEntriesOnly();
     void startAndStop();
     void stopTwiceBeforeTheRunStarts();
+    void startFromAStoppedSlot();
+    void startRightAfterStop();
     void destroyedWhileRunning();
     void schedulePath();
     void emptyPathWarnsOnce();
@@ -149,6 +151,12 @@ void TestZibScheduler::triggerRunsOncePerFallingDue_data()
         "11:59:59.970", "12:00:00.990", "12:00:01.990" } << 1;
     QTest::newRow("clock stepped two minutes forward") << QStringList { "11:59:59.990", "12:02:00.990" } << 1;
     QTest::newRow("started after second 0") << QStringList { "12:00:01.990", "12:00:02.990" } << 0;
+    QTest::newRow("clock set back over a trigger that ran")
+        << QStringList { "11:59:59.990", "12:00:00.990", "12:03:05.990", "11:59:59.990", "12:00:00.990",
+               "12:00:01.990" }
+        << 1;
+    QTest::newRow("clock jumped past the catch-up window")
+        << QStringList { "11:57:30.990", "12:02:30.990", "12:02:31.990" } << 0;
 }
 
 void TestZibScheduler::triggerRunsOncePerFallingDue()
@@ -228,6 +236,56 @@ void TestZibScheduler::stopTwiceBeforeTheRunStarts()
     QTRY_VERIFY(scheduler.running());
     scheduler.stop();
     QTRY_COMPARE(threadFinished.count(), 2);
+}
+
+void TestZibScheduler::startFromAStoppedSlot()
+{
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    QSignalSpy started(&scheduler, &ZibScheduler::started);
+    const int rounds = 40;
+    int stops = 0;
+    connect(&scheduler, &ZibScheduler::stopped, &scheduler, [&] {
+        if (++stops < rounds)
+            scheduler.start();
+    });
+    scheduler.start();
+    QVERIFY(started.wait(3000));
+    for (int round = 2; round <= rounds; ++round) {
+        scheduler.stop();
+        // an event loop, not polling: the stop is heard the moment it is reported
+        QVERIFY2(started.wait(3000), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+    scheduler.stop();
+    QTRY_COMPARE(stops, rounds);
+    QTest::qWait(100);
+    QCOMPARE(started.count(), rounds);
+    QVERIFY(!scheduler.running());
+}
+
+void TestZibScheduler::startRightAfterStop()
+{
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(m_schedule);
+    QSignalSpy started(&scheduler, &ZibScheduler::started);
+    QSignalSpy stopped(&scheduler, &ZibScheduler::stopped);
+    scheduler.start();
+    QVERIFY(started.wait(3000));
+    // the run is still on its thread: the start follows once it has ended
+    scheduler.stop();
+    scheduler.start();
+    QTRY_COMPARE(stopped.count(), 1);
+    QTRY_COMPARE(started.count(), 2);
+    QVERIFY(scheduler.running());
+
+    // a stop after that start cancels it
+    scheduler.stop();
+    scheduler.start();
+    scheduler.stop();
+    QTRY_VERIFY(stopped.count() >= 2);
+    QTest::qWait(300);
+    QCOMPARE(started.count(), 2);
+    QVERIFY(!scheduler.running());
 }
 
 void TestZibScheduler::destroyedWhileRunning()
