@@ -4,6 +4,7 @@
 #include "TeskContentReader_Ctrl.h"
 #include "TeskContentReader_Thr.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -53,8 +54,12 @@ TeskContentReader *TeskContentReader::globalInstance()
 {
     ReaderSlot &slot = readerSlot();
     QMutexLocker locker(&slot.lock);
-    if (!slot.reader)
+    if (!slot.reader) {
         slot.reader = new TeskContentReader;
+        // it relays every controller's answers: a caller's thread may end before it does
+        if (QCoreApplication *application = QCoreApplication::instance())
+            slot.reader->moveToThread(application->thread());
+    }
     return slot.reader;
 }
 

@@ -17,7 +17,8 @@ EXIFInfo::EXIFInfo(const uint8_t *data, unsigned length)
     // Read the tags as they are: no entries added or repaired.
     exif_data_unset_option(exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(exif, data, length);
-    if (ExifEntry *entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
+    // the main image's directory only: the thumbnail's may hold an orientation of its own
+    if (ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION)) {
         if (entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data && entry->size >= 2) {
             const ExifShort value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
             if (value >= 1 && value <= 8)

@@ -1,6 +1,7 @@
 // The player's PDF engine: the entry points of PdfEngineApi.h implemented on Qt Pdf.
 
 #include "PdfEngineApi.h"
+#include "PdfEngineDocument.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,12 +13,6 @@
 #include <QString>
 
 #define PDF_ENGINE_EXPORT extern "C" __attribute__((visibility("default")))
-
-struct PdfEngineDocument
-{
-    QPdfDocument pdf;
-    QBuffer buffer; // reads the caller's bytes in place for documents loaded from memory
-};
 
 struct PdfEnginePage
 {

@@ -273,6 +273,20 @@ private slots:
         QCOMPARE(cache.totalBytes(), 3 * Bytes100);
     }
 
+    void readingKeepsAnImageFromEviction()
+    {
+        TeskContentCache cache;
+        fillSix(cache);
+        QTest::qSleep(2);
+        QVERIFY(cache.getImage("/none/u1.png", 0) != nullptr);
+        QTRY_VERIFY(cache.corrector()->enabled());
+        cache.setMaximumImageCount(5);
+        cache.corrector()->setInterval(50);
+        QTRY_COMPARE(cache.imageCount(), 5);
+        QVERIFY(cache.getImage("/none/u1.png", 0) != nullptr);
+        QVERIFY(cache.getImage("/none/u2.png", 0) == nullptr);
+    }
+
     void trimsByBytes_data()
     {
         QTest::addColumn<quint64>("budget");

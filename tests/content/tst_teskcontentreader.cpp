@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+
 using Lumo::TeskContentReader;
 
 namespace {
@@ -76,6 +78,17 @@ private slots:
     }
 
     void cleanupTestCase() { TeskContentReader::quit(); }
+
+    void readerMadeOnAThreadThatEnds()
+    {
+        TeskContentReader::quit();
+        std::unique_ptr<QThread> maker(QThread::create([] { (void)TeskContentReader::globalInstance(); }));
+        maker->start();
+        QVERIFY(maker->wait(5000));
+        const Outcome outcome = readAndWait(path("photo.png"), 0);
+        QVERIFY(outcome.ready);
+        QVERIFY(TeskContentReader::getImage(path("photo.png"), 0) != nullptr);
+    }
 
     void pageBeyondTheEnd()
     {

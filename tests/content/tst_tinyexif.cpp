@@ -54,6 +54,37 @@ QByteArray jpegWithOrientation(quint16 orientation, bool littleEndian)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+// A JPEG whose EXIF block has a main-image directory (with the orientation, or 0 for none) and a
+// thumbnail directory with an orientation of its own.
+QByteArray jpegWithThumbnailOrientation(quint16 mainOrientation, quint16 thumbnailOrientation)
+{
+    const bool le = true;
+    QByteArray tiff("II");
+    put16(tiff, 42, le);
+    put32(tiff, 8, le);
+    put16(tiff, 1, le);
+    put16(tiff, mainOrientation ? 0x0112 : 0x0100, le); // orientation, or the image width
+    put16(tiff, 3, le);
+    put32(tiff, 1, le);
+    put16(tiff, mainOrientation ? mainOrientation : 16, le);
+    put16(tiff, 0, le);
+    put32(tiff, 26, le); // the thumbnail's directory follows
+    put16(tiff, 1, le);
+    put16(tiff, 0x0112, le);
+    put16(tiff, 3, le);
+    put32(tiff, 1, le);
+    put16(tiff, thumbnailOrientation, le);
+    put16(tiff, 0, le);
+    put32(tiff, 0, le);
+
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    put16(segment, quint16(app1.size() + 2), false);
+    segment += app1;
+    const QByteArray jpeg = encoded("JPEG");
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace
 
 class TestTinyExif : public QObject
@@ -73,6 +104,8 @@ private slots:
         QTest::newRow("png") << encoded("PNG") << 0;
         QTest::newRow("exif block cut short") << jpegWithOrientation(6, true).left(30) << 0;
         QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("only the thumbnail has one") << jpegWithThumbnailOrientation(0, 6) << 0;
+        QTest::newRow("main image and thumbnail differ") << jpegWithThumbnailOrientation(3, 6) << 3;
     }
 
     void orientation()
