@@ -1,4 +1,5 @@
 #include "AboutDialog.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,6 +58,17 @@ private slots:
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.width(), 192);
         QCOMPARE(icon.deviceIndependentSize().width(), 96.0);
+    }
+
+    void japanese()
+    {
+        QVERIFY(TestSupport::installTranslation(QStringLiteral("ja")));
+        AboutDialog dialog;
+        TestSupport::installTranslation(QString());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("このアプリについて"));
+        QCOMPARE(labelText(dialog, "titleLabel"), QStringLiteral("Vistrela プロセスモニター"));
+        QCOMPARE(labelText(dialog, "versionLabel"), QStringLiteral("バージョン 3.3.3.0."));
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), QStringLiteral("閉じる"));
     }
 
     void closeButtonCloses()
