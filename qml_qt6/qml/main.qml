@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtMultimedia
+import Qt5Compat.GraphicalEffects
 import Vistrela 2.0
 
 Window {
@@ -22,9 +23,24 @@ Window {
     // the effective theme: the settings' style, or the system's when following it
     readonly property int effectiveTheme: themeFor(settings ? settings.themeStyle : -1, systemPalette.text)
 
+    // the macOS arrangement of the top bar; tests may switch it
+    property bool macOSLayout: Qt.platform.os === "osx"
+
+    // size at which the splash was last laid out
+    property real lastWidth: 0
+    property real lastHeight: 0
+
     Universal.theme: effectiveTheme
     onEffectiveThemeChanged: Utils.theme = effectiveTheme
-    Component.onCompleted: Utils.theme = effectiveTheme
+    Component.onCompleted: {
+        Utils.theme = effectiveTheme
+        // the starting size is no change, but the splash must be laid out for it too
+        changeChildSizeAndPos()
+        hideTopBottomAtFirst.start()
+    }
+
+    onWidthChanged: changeChildSizeAndPos()
+    onHeightChanged: changeChildSizeAndPos()
 
     // style: 0 light, 1 dark, 2 follow the system, anything else (no settings) dark
     function themeFor(style, systemTextColor) {
@@ -44,13 +60,78 @@ Window {
         rootPane.showTopBottomBar()
     }
 
+    function changeChildSizeAndPos() {
+        if (!splashItem.visible)
+            return
+        if (width === lastWidth && height === lastHeight)
+            return
+        lastWidth = width
+        lastHeight = height
+        const side = splashImage.getWidth()
+        splashImage.width = side
+        splashImage.x = (width - side) / 2
+        splashImage.y = (height - side) / 2 - 0.05 * side
+        splashText.font.pixelSize = splashItem.getFontSize()
+    }
+
+    function borderColor() {
+        const color = Utils.getThemeForegroundColor()
+        color.a = 0.8
+        return color
+    }
+
+    function pinned() {
+        return settings ? settings.windowPinning : false
+    }
+
+    // close button: the controller's quit chain, or the event loop's end when it declines
+    function closeFromTopBar() {
+        if (controller && controller.quitApp())
+            return
+        quitApp()
+    }
+
+    // a lower corner grip: the outer half of its square, the right angle in the window's corner
+    function paintGrip(ctx, w, h, left) {
+        ctx.save()
+        ctx.clearRect(0, 0, w, h)
+        ctx.lineWidth = 1.5
+        ctx.strokeStyle = bottomBarBorder.color
+        ctx.beginPath()
+        if (left) {
+            ctx.moveTo(1.5, 0)
+            ctx.lineTo(w, 0)
+        } else {
+            ctx.moveTo(0, 0)
+            ctx.lineTo(w - 1.5, 0)
+        }
+        ctx.closePath()
+        ctx.stroke()
+        ctx.lineWidth = 1
+        ctx.fillStyle = bottomMovingHandleInnerRect.color
+        ctx.beginPath()
+        if (left) {
+            ctx.moveTo(0, 0)
+            ctx.lineTo(w - 0.5, h)
+            ctx.lineTo(0, h)
+        } else {
+            ctx.moveTo(w, 0)
+            ctx.lineTo(0.5, h)
+            ctx.lineTo(w, h)
+        }
+        ctx.closePath()
+        ctx.fill()
+        ctx.stroke()
+        ctx.restore()
+    }
+
     function hideTopBottomBar() {
         rootPane.hideTopBottomBar()
     }
 
     function applyWindowState(state) {
         console.debug("WindowState:", state, "  states:", controller ? controller.windowStates : undefined)
-        const macOS = Qt.platform.os === "osx"
+        const macOS = macOSLayout
         if (state & Qt.WindowFullScreen) {
             fullscreenButton.state = "fullscreen"
             maximizeButton.visible = false
@@ -97,6 +178,31 @@ Window {
             else
                 rootWindow.hideTopBottomBar()
         }
+        function onHideSplashScreen() {
+            splashItemFadeOutStartTimer.start()
+            rootWindow.hideTopBottomBar()
+        }
+        function onRequestLoadConfigQml() {
+            config.load()
+        }
+        function onRequestShowConfig() {
+            config.showIn()
+            config.changePageToBasic()
+        }
+        function onRequestChangePageToAbout() {
+            config.showIn()
+            config.changePageToAbout()
+        }
+        function onRequestChangePageToHelp() {
+            config.showIn()
+            config.changePageToHelp()
+        }
+        function onRequestMessageBox(message, type) {
+            messageArea.show(message, type)
+        }
+        function onMessageCallbackFunctionChanged(funcName) {
+            messageArea.callbackFunctionName = funcName
+        }
     }
 
     Connections {
@@ -122,6 +228,14 @@ Window {
             if (rootWindow.controller && rootWindow.settings)
                 rootWindow.controller.windowState = rootWindow.settings.windowState
         }
+    }
+
+    // both bars go out of view once, five seconds after the window has been made
+    Timer {
+        id: hideTopBottomAtFirst
+        interval: 5000
+        repeat: false
+        onTriggered: rootWindow.hideTopBottomBar()
     }
 
     Pane {
@@ -198,42 +312,225 @@ Window {
             visible: false
         }
 
-        // centre play button (placeholder layer)
+        // centre play button: comes and goes with the bars, starts playback when clicked
         Item {
             id: playPauseButtonItem
             objectName: "playPauseButtonItem"
             anchors.fill: parent
+
             function fadeIn() {
+                playPauseButtonRect.fadeIn()
             }
+
             function fadeOut() {
+                playPauseButtonRect.fadeOut()
+            }
+
+            function getSize() {
+                return Math.max(64, Math.min(256, Math.min(width, height) / 5))
+            }
+
+            Rectangle {
+                id: playPauseButtonRect
+                objectName: "playPauseButtonRect"
+                property real maxOpacity: 0.6
+                width: playPauseButtonItem.getSize()
+                height: width
+                anchors.centerIn: parent
+                radius: 3
+                color: "#000000"
+                opacity: maxOpacity
+                transformOrigin: Item.Center
+                scale: 1.0
+                visible: true
+
+                function fadeIn() {
+                    if (!visible)
+                        inAnimation.start()
+                }
+
+                function fadeOut() {
+                    if (visible)
+                        outAnimation.start()
+                }
+
+                function zoomIn() {
+                    zoomInAnimation.start()
+                }
+
+                Image {
+                    id: playPauseButtonImage
+                    objectName: "playPauseButtonImage"
+                    source: "qrc:///images/play.svg"
+                    width: parent.width * 0.9
+                    height: width
+                    anchors.centerIn: parent
+                    sourceSize.width: 256
+                    sourceSize.height: 256
+                    asynchronous: true
+                    smooth: true
+                    visible: false
+                }
+
+                BrightnessContrast {
+                    anchors.fill: playPauseButtonImage
+                    source: playPauseButtonImage
+                    brightness: 0.4
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        console.debug("Clicked")
+                        playPauseButtonRect.zoomIn()
+                        rootPane.hideTopBottomBar()
+                        if (rootWindow.controller)
+                            rootWindow.controller.start()
+                    }
+                }
+
+                NumberAnimation {
+                    id: inAnimation
+                    target: playPauseButtonRect
+                    property: "opacity"
+                    from: 0
+                    to: playPauseButtonRect.maxOpacity
+                    duration: 300
+                    onStarted: playPauseButtonRect.visible = true
+                }
+
+                NumberAnimation {
+                    id: outAnimation
+                    target: playPauseButtonRect
+                    property: "opacity"
+                    from: playPauseButtonRect.maxOpacity
+                    to: 0
+                    duration: 300
+                    onFinished: {
+                        playPauseButtonRect.visible = false
+                        playPauseButtonRect.scale = 1.0
+                    }
+                }
+
+                NumberAnimation {
+                    id: zoomInAnimation
+                    target: playPauseButtonRect
+                    property: "scale"
+                    from: 1.0
+                    to: 2.0
+                    duration: 100
+                }
             }
         }
 
-        // start-up splash (placeholder layer)
+        // start-up logo and name, until shortly after the first item is on screen
         Item {
             id: splashItem
             objectName: "splashItem"
             anchors.fill: parent
             visible: true
+
+            // the pixel size at which the text spans 0.9 of the logo's side
+            function getFontSize() {
+                textMetrics.text = splashText.text
+                const target = splashImage.width * 0.9
+                let size = Math.max(1, Math.floor(target / textMetrics.text.length))
+                textMetrics.font.pixelSize = size
+                if (textMetrics.advanceWidth < target) {
+                    for (; size < 4096; ++size) {
+                        textMetrics.font.pixelSize = size
+                        if (textMetrics.advanceWidth >= target)
+                            break
+                    }
+                } else {
+                    for (; size > 1; --size) {
+                        textMetrics.font.pixelSize = size
+                        if (textMetrics.advanceWidth <= target)
+                            break
+                    }
+                }
+                return size
+            }
+
+            Image {
+                id: splashImage
+                objectName: "splashImage"
+                source: "qrc:/images/vistrela.svg"
+                mipmap: true
+                width: 128
+                height: width
+                sourceSize.width: 512
+                sourceSize.height: 512
+
+                function getWidth() {
+                    return Math.max(128, 0.33 * Math.min(rootWindow.width, rootWindow.height))
+                }
+            }
+
+            Text {
+                id: splashText
+                objectName: "splashText"
+                text: "Vistrela"
+                anchors.top: splashImage.bottom
+                anchors.horizontalCenter: splashImage.horizontalCenter
+                color: Utils.getThemeForegroundColor()
+                renderType: Text.NativeRendering
+                font.family: rootPane.font.family
+            }
+
+            TextMetrics {
+                id: textMetrics
+                font.family: rootPane.font.family
+            }
+
+            Timer {
+                id: splashItemFadeOutStartTimer
+                interval: 3000
+                repeat: false
+                onTriggered: splashItemFadeOutAnimation.start()
+            }
+
+            OpacityAnimator {
+                id: splashItemFadeOutAnimation
+                target: splashItem
+                from: 1
+                to: 0
+                duration: 1000
+                onStopped: splashItem.visible = false
+            }
         }
 
-        // navigation strip host (placeholder layer)
-        Item {
+        // stop, pause and play at the right edge while navigation is enabled
+        Rectangle {
             id: navigationButtons
             objectName: "navigationButtons"
-            visible: false
+            property int buttonWidth: 32
+            property int buttonMergin: 4
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: buttonWidth + 2 * buttonMergin
+            width: 3 * buttonWidth + 4 * buttonMergin
+            color: "#cc000000"
+            visible: rootWindow.settings ? rootWindow.settings.navigationEnabled : false
+
+            Navigation {
+                id: navigation
+                anchors.centerIn: parent
+            }
         }
 
-        // settings host (placeholder layer)
+        // host of the settings pane, between the bars
         Item {
             id: configArea
             objectName: "configArea"
             x: 0
-            y: topBar.y + topBar.height
             width: rootPane.width
-            height: Math.max(0, bottomBar.y - y)
+            anchors.top: topBar.bottom
+            anchors.bottom: bottomBar.top
+
             Loader {
                 id: config
+                objectName: "config"
                 x: 0
                 y: 0
                 width: configArea.width
@@ -241,77 +538,456 @@ Window {
                 visible: false
                 focus: true
                 asynchronous: true
+
+                // the pane's document; playback starts once it has been created
+                property url paneSource: "Config.qml"
+
+                function load() {
+                    if (rootWindow.settings) {
+                        rootWindow.settings.save()
+                        rootWindow.settings.lockSetter()
+                    }
+                    source = paneSource
+                }
+
+                function showIn() {
+                    if (!item)
+                        return
+                    visible = true
+                    item.showIn()
+                    if (rootWindow.controller)
+                        rootWindow.controller.onConfigShown()
+                }
+
+                function changePageToBasic() {
+                    if (item)
+                        item.changePageToBasic()
+                }
+
+                function changePageToAbout() {
+                    if (item)
+                        item.changePageToAbout()
+                }
+
+                function changePageToHelp() {
+                    if (item)
+                        item.changePageToHelp()
+                }
+
+                // unlocks the record and sets the screen up, with or without the pane
+                function startPlayback() {
+                    if (rootWindow.settings) {
+                        rootWindow.settings.unLockSetter()
+                        rootWindow.settings.raiseAllPropertySignals()
+                    }
+                    if (rootWindow.controller)
+                        rootWindow.controller.setupScreen()
+                }
+
+                onLoaded: {
+                    item.visible = false
+                    startPlayback()
+                }
+
+                // a pane that cannot be made must not keep the window from playing
+                onStatusChanged: {
+                    if (status === Loader.Error) {
+                        console.warn("The settings pane could not be loaded from", source,
+                                     "; playback starts without it")
+                        startPlayback()
+                    }
+                }
             }
         }
 
-        // message overlay (placeholder layer)
-        Item {
+        // the controller's messages
+        MessageArea {
             id: messageArea
             objectName: "messageArea"
-            anchors.fill: parent
-            visible: false
+            managerObject: rootWindow.controller
         }
 
-        // top bar (placeholder layer): its buttons keep the states the window-state handling sets
-        Item {
+        // title, window buttons, settings buttons and the moving handle
+        Pane {
             id: topBar
             objectName: "topBar"
-            width: rootPane.width
-            height: 0
-            state: "shown"
+            padding: 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+
+            readonly property real textMargin: topBarTitle.fontInfo.pixelSize / 2
+
+            Component.onCompleted: height = closeButton.height
+
             states: [
-                State { name: "shown" },
-                State { name: "hidden" }
+                State {
+                    name: "shown"
+                    AnchorChanges {
+                        target: topBar
+                        anchors.bottom: undefined
+                        anchors.top: topBar.parent.top
+                    }
+                },
+                State {
+                    name: "hidden"
+                    AnchorChanges {
+                        target: topBar
+                        anchors.top: undefined
+                        anchors.bottom: topBar.parent.top
+                    }
+                }
             ]
-            MouseArea {
+
+            // playback pauses as the bar starts to come in and starts once it is fully out
+            transitions: Transition {
+                id: topBarTransition
+                AnchorAnimation {
+                    duration: 200
+                }
+                onRunningChanged: {
+                    if (!rootWindow.controller)
+                        return
+                    if (running && topBar.state === "shown")
+                        rootWindow.controller.onTopBarShowing()
+                    else if (!running && topBar.state === "hidden")
+                        rootWindow.controller.onTopBarHidden()
+                }
+            }
+
+            Rectangle {
+                id: topBarBorder
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                z: 1
+                color: rootWindow.borderColor()
+            }
+
+            Button {
+                id: configButton
+                objectName: "configButton"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: rootWindow.macOSLayout ? fullscreenButton.right : parent.left
+                anchors.leftMargin: rootWindow.macOSLayout ? 1 : 0
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: qsTr("Settings")
+                onClicked: config.showIn()
+
+                Image {
+                    id: topBarIcon
+                    source: "qrc:/images/vistrela.svg"
+                    mipmap: true
+                    width: Math.floor(configButton.height * 0.8)
+                    height: width
+                    x: (configButton.height - width) / 2
+                    y: x
+                    sourceSize.width: 128
+                    sourceSize.height: 128
+                }
+            }
+
+            Text {
+                id: topBarTitle
+                objectName: "topBarTitle"
+                anchors.left: configButton.right
+                anchors.leftMargin: topBar.textMargin
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                verticalAlignment: Text.AlignVCenter
+                font.family: rootPane.font.family
+                font.pointSize: rootPane.font.pointSize
+                color: Utils.getThemeForegroundColor()
+                text: rootWindow.settings && rootWindow.settings.name
+                      ? "Vistrela - " + rootWindow.settings.name : "Vistrela"
+            }
+
+            Item {
+                id: pinIcon
+                objectName: "pinIcon"
+                anchors.left: topBarTitle.right
+                anchors.leftMargin: topBar.textMargin
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: height
+                visible: rootWindow.settings ? rootWindow.settings.windowPinning : false
+
+                Image {
+                    id: pinIconImage
+                    objectName: "pinIconImage"
+                    x: 0
+                    y: pinIcon.height * 0.1
+                    height: pinIcon.height * 0.7
+                    width: height
+                    rotation: 30
+                    mipmap: true
+                    sourceSize.width: 52
+                    sourceSize.height: 52
+                    source: "qrc:/images/" + (pinIconImage.Universal.theme === Universal.Dark
+                                              ? "pin_white.svg" : "pin_black.svg")
+                }
+            }
+
+            Item {
+                id: topMovingHandle
                 objectName: "topMovingHandle"
-                anchors.fill: parent
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: configButton.right
+                anchors.right: showSettingsButton.left
+
+                Rectangle {
+                    id: topMovingHandleInnerRect
+                    anchors.fill: parent
+                    color: "#55000033"
+                }
+
+                // a single press is the controller's (moving the window)
+                MouseArea {
+                    anchors.fill: parent
+                    onDoubleClicked: {
+                        if (rootWindow.controller)
+                            rootWindow.controller.toggleWindowState()
+                    }
+                }
             }
-            Item {
-                id: minimizeButton
-                objectName: "minimizeButton"
+
+            Button {
+                id: closeButton
+                objectName: "closeButton"
+                anchors.top: parent.top
+                anchors.left: rootWindow.macOSLayout ? parent.left : undefined
+                anchors.right: rootWindow.macOSLayout ? undefined : parent.right
+                hoverEnabled: true
+                icon.source: "qrc:/images/close.svg"
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: qsTr("Close")
+                // the quit chain must not start inside the click handler
+                onClicked: Qt.callLater(rootWindow.closeFromTopBar)
             }
-            Item {
-                id: maximizeButton
-                objectName: "maximizeButton"
-                state: "normalized"
-                states: [
-                    State { name: "normalized" },
-                    State { name: "maximized" }
-                ]
-            }
-            Item {
+
+            Button {
                 id: fullscreenButton
                 objectName: "fullscreenButton"
+                anchors.top: parent.top
+                anchors.left: rootWindow.macOSLayout ? maximizeButton.right : undefined
+                anchors.right: rootWindow.macOSLayout ? undefined : closeButton.left
+                hoverEnabled: true
                 state: "no_fullscreen"
                 states: [
                     State { name: "no_fullscreen" },
                     State { name: "fullscreen" }
                 ]
+                icon.source: state === "fullscreen" ? "qrc:/images/exit_fullscreen.svg"
+                                                    : "qrc:/images/fullscreen.svg"
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: state === "fullscreen" ? qsTr("Exit Full Screen Mode") : qsTr("Full Screen")
+                onClicked: {
+                    const c = rootWindow.controller
+                    if (c)
+                        c.windowStates = (c.windowStates & Qt.WindowFullScreen) ? Qt.WindowNoState
+                                                                                : Qt.WindowFullScreen
+                }
+            }
+
+            Button {
+                id: maximizeButton
+                objectName: "maximizeButton"
+                anchors.top: parent.top
+                anchors.left: rootWindow.macOSLayout ? minimizeButton.right : undefined
+                anchors.right: rootWindow.macOSLayout ? undefined : fullscreenButton.left
+                hoverEnabled: true
+                state: "normalized"
+                states: [
+                    State { name: "normalized" },
+                    State { name: "maximized" }
+                ]
+                icon.source: state === "maximized" ? "qrc:/images/normalize.svg" : "qrc:/images/maximize.svg"
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: state === "maximized" ? qsTr("Normalize") : qsTr("Maximize")
+                onClicked: {
+                    const c = rootWindow.controller
+                    if (c)
+                        c.windowStates = (c.windowStates & Qt.WindowMaximized) ? Qt.WindowNoState
+                                                                               : Qt.WindowMaximized
+                }
+            }
+
+            Button {
+                id: minimizeButton
+                objectName: "minimizeButton"
+                anchors.top: parent.top
+                anchors.left: rootWindow.macOSLayout ? closeButton.right : undefined
+                anchors.right: rootWindow.macOSLayout ? undefined : maximizeButton.left
+                hoverEnabled: true
+                icon.source: "qrc:/images/minimize.svg"
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: qsTr("Minimize")
+                onClicked: {
+                    const c = rootWindow.controller
+                    if (c)
+                        c.windowStates = c.windowStates | Qt.WindowMinimized
+                }
+            }
+
+            Button {
+                id: showSettingsButton
+                objectName: "showSettingsButton"
+                anchors.top: parent.top
+                anchors.right: rootWindow.macOSLayout ? parent.right : minimizeButton.left
+                anchors.rightMargin: rootWindow.macOSLayout ? 0 : 1
+                hoverEnabled: true
+                icon.source: "qrc:/images/settings.svg"
+                icon.width: Math.floor(width / 2)
+                icon.height: Math.floor(height / 2)
+                ToolTip.visible: hovered
+                ToolTip.delay: 1000
+                ToolTip.timeout: 5000
+                ToolTip.text: qsTr("Settings")
+                onClicked: config.showIn()
             }
         }
 
-        // bottom bar (placeholder layer)
-        Item {
+        // resize corners, moving handle and the path of the item on screen
+        Pane {
             id: bottomBar
             objectName: "bottomBar"
-            y: rootPane.height - height
-            width: rootPane.width
-            height: 0
+            padding: 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: topBar.height
             state: "shown"
+
             states: [
-                State { name: "shown" },
-                State { name: "hidden" }
+                State {
+                    name: "shown"
+                    AnchorChanges {
+                        target: bottomBar
+                        anchors.top: undefined
+                        anchors.bottom: bottomBar.parent.bottom
+                    }
+                },
+                State {
+                    name: "hidden"
+                    AnchorChanges {
+                        target: bottomBar
+                        anchors.bottom: undefined
+                        anchors.top: bottomBar.parent.bottom
+                    }
+                }
             ]
-            MouseArea {
-                objectName: "bottomMovingHandle"
-                anchors.fill: parent
+
+            transitions: Transition {
+                AnchorAnimation {
+                    duration: 200
+                }
             }
-            Item {
+
+            Canvas {
+                id: bottomLeftResizingHandle
                 objectName: "bottomLeftResizingHandle"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                width: bottomBar.height
+                antialiasing: true
+                renderTarget: Canvas.Image
+                onPaint: rootWindow.paintGrip(getContext("2d"), width, height, true)
+
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                    onEntered: cursorShape = rootWindow.pinned() ? Qt.ArrowCursor : Qt.SizeBDiagCursor
+                }
             }
-            Item {
+
+            Canvas {
+                id: bottomRightResizingHandle
                 objectName: "bottomRightResizingHandle"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                width: bottomBar.height
+                antialiasing: true
+                renderTarget: Canvas.Image
+                onPaint: rootWindow.paintGrip(getContext("2d"), width, height, false)
+
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                    onEntered: cursorShape = rootWindow.pinned() ? Qt.ArrowCursor : Qt.SizeFDiagCursor
+                }
+            }
+
+            Item {
+                id: bottomMovingHandle
+                objectName: "bottomMovingHandle"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: bottomLeftResizingHandle.right
+                anchors.right: bottomRightResizingHandle.left
+
+                Rectangle {
+                    id: bottomMovingHandleInnerRect
+                    anchors.fill: parent
+                    color: topMovingHandleInnerRect.color
+
+                    // the texts lie beneath the translucent fill
+                    Text {
+                        id: footerCompanyLink
+                        objectName: "footerCompanyLink"
+                        z: -1
+                        anchors.right: parent.right
+                        anchors.rightMargin: fontInfo.pixelSize / 2
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        verticalAlignment: Text.AlignVCenter
+                        font.family: rootPane.font.family
+                        font.pointSize: rootPane.font.pointSize
+                        color: Utils.getThemeForegroundColor()
+                        text: qsTr("Morvane Inc.")
+                    }
+
+                    Text {
+                        id: currentMediaText
+                        objectName: "currentMediaText"
+                        z: -1
+                        anchors.left: parent.left
+                        anchors.leftMargin: fontInfo.pixelSize / 2
+                        anchors.right: footerCompanyLink.left
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font.family: rootPane.font.family
+                        font.pointSize: rootPane.font.pointSize
+                        color: Utils.getThemeForegroundColor()
+                        text: rootWindow.controller ? rootWindow.controller.currentMediaUri : ""
+                    }
+                }
+
+                Rectangle {
+                    id: bottomBarBorder
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    height: 1
+                    color: topBarBorder.color
+                }
             }
         }
     }

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls.Universal
 import QtTest
 import Vistrela 2.0
+import "fakes"
+import "fakes/Find.js" as Find
 
 TestCase {
     id: testCase
@@ -9,46 +11,23 @@ TestCase {
 
     property var window: null
 
-    QtObject {
+    FakeConfig {
         id: fakeConfig
-        property int themeStyle: 1
-        property string appFontFamily: "Fake Sans"
-        property int windowState: Qt.WindowNoState
-        signal windowRectChanged(rect rect)
     }
 
-    QtObject {
+    FakeManager {
         id: fakeManager
-        property int windowState: Qt.WindowNoState
         property int windowStateWrites: 0
-        property int windowStates: 0
-        signal quitAppInQml()
-        signal showHideTopBottomBar(bool visiblity)
         onWindowStateChanged: ++windowStateWrites
     }
 
-    function findChild(parent, objectName) {
-        if (!parent)
-            return null
-        const children = parent.children !== undefined ? parent.children : parent.contentItem.children
-        for (let i = 0; i < children.length; ++i) {
-            if (children[i].objectName === objectName)
-                return children[i]
-            const found = findChild(children[i], objectName)
-            if (found)
-                return found
-        }
-        return null
-    }
-
     function item(objectName) {
-        return findChild(window.contentItem, objectName)
+        return Find.child(window.contentItem, objectName)
     }
 
     function init() {
-        fakeConfig.themeStyle = 1
-        fakeConfig.windowState = Qt.WindowNoState
-        fakeManager.windowState = Qt.WindowNoState
+        fakeConfig.fakeReset()
+        fakeManager.fakeReset()
         fakeManager.windowStateWrites = 0
         testSetup.setContextObject("appconfig", fakeConfig)
         testSetup.setContextObject("manager", fakeManager)

@@ -1,3 +1,4 @@
+#include "FakeCheck.h"
 #include "JovCommon.h"
 #include "JovConfig.h"
 
@@ -21,6 +22,7 @@ private slots:
     void themeFollowsRecord();
     void fontFollowsRecord();
     void windowTakesStoredRect();
+    void fakeMatchesRecord();
 
 private:
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_engine->rootObjects().first()); }
@@ -69,6 +71,15 @@ void tst_MainWindowConfig::windowTakesStoredRect()
     QCOMPARE(window()->y(), 20);
     QCOMPARE(window()->width(), 640);
     QCOMPARE(window()->height(), 360);
+}
+
+void tst_MainWindowConfig::fakeMatchesRecord()
+{
+    QString message;
+    QScopedPointer<QObject> fake(FakeCheck::createFake(m_engine, QStringLiteral("FakeConfig.qml"), &message));
+    QVERIFY2(fake, qPrintable(message));
+    const QStringList missing = FakeCheck::mismatches(fake.get(), JovConfig::staticMetaObject);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_MainWindowConfig)

@@ -1,0 +1,87 @@
+import QtQml
+
+// Stands in for the application controller "manager" in the Quick tests. Members named "fake..."
+// are the test's own; every other member must exist on the real controller (tst_qmlfakes).
+QtObject {
+    property int windowState: Qt.WindowNoState
+    property int windowStates: Qt.WindowNoState
+    property string currentMediaUri: ""
+
+    signal quitAppInQml()
+    signal showHideTopBottomBar(bool visiblity)
+    signal hideSplashScreen()
+    signal requestLoadConfigQml()
+    signal requestShowConfig()
+    signal requestChangePageToAbout()
+    signal requestChangePageToHelp()
+    signal requestMessageBox(string message, string type)
+    signal messageCallbackFunctionChanged(string funcName)
+
+    property var fakeCalls: []
+    property bool fakeQuitResult: true
+
+    function fakeRecord(call) {
+        fakeCalls = fakeCalls.concat([call])
+    }
+
+    function fakeCount(call) {
+        return fakeCalls.filter(c => c === call).length
+    }
+
+    function fakeReset() {
+        fakeCalls = []
+        fakeQuitResult = true
+        windowState = Qt.WindowNoState
+        windowStates = Qt.WindowNoState
+        currentMediaUri = ""
+    }
+
+    function quitApp() {
+        fakeRecord("quitApp")
+        return fakeQuitResult
+    }
+
+    function setupScreen() {
+        fakeRecord("setupScreen")
+    }
+
+    function start() {
+        fakeRecord("start")
+    }
+
+    function onTopBarShowing() {
+        fakeRecord("onTopBarShowing")
+    }
+
+    function onTopBarHidden() {
+        fakeRecord("onTopBarHidden")
+    }
+
+    function onConfigShown() {
+        fakeRecord("onConfigShown")
+    }
+
+    function pauseAllScreens() {
+        fakeRecord("pauseAllScreens")
+    }
+
+    function startScreen(id) {
+        fakeRecord("startScreen:" + id)
+    }
+
+    function stopScreen(id) {
+        fakeRecord("stopScreen:" + id)
+    }
+
+    function pauseScreen(id) {
+        fakeRecord("pauseScreen:" + id)
+    }
+
+    function toggleWindowState() {
+        fakeRecord("toggleWindowState")
+    }
+
+    function callFunctionByName(funcName) {
+        fakeRecord("callFunctionByName:" + funcName)
+    }
+}
