@@ -96,6 +96,12 @@ void tst_JovFragShaderTransition::initTestCase()
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_host = JovCommon::getItem(m_engine, Default_Root_Content_Name);
     QVERIFY(m_host);
+    // the pictures show the content host alone, without the window's other layers above it
+    const QList<QQuickItem *> layers = m_host->parentItem()->childItems();
+    for (QQuickItem *layer : layers) {
+        if (layer != m_host)
+            layer->setVisible(false);
+    }
     QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
