@@ -1,4 +1,5 @@
 #include "QmlTestSetup.h"
+#include "SettingsTestObjects.h"
 
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -23,4 +24,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     // are not cached as missing
     engine->rootContext()->setContextProperty(QStringLiteral("appconfig"), nullptr);
     engine->rootContext()->setContextProperty(QStringLiteral("manager"), nullptr);
+    // the real objects behind the settings screens, published on request
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("settingsSetup"), new SettingsTestObjects(engine, engine));
 }

@@ -1,0 +1,101 @@
+#include "SettingsTestObjects.h"
+
+#include "JovConfig.h"
+#include "JovConfigManager.h"
+#include "JovDatabase.h"
+#include "JovDirectionModel.h"
+#include "JovTransitionModel.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+using namespace Pyra;
+
+SettingsTestObjects::SettingsTestObjects(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+    // the names exist from the start so that lookups made before publish() are not cached as missing
+    setAll(nullptr, nullptr, nullptr, nullptr);
+}
+
+SettingsTestObjects::~SettingsTestObjects() = default;
+
+// The settings database is one file per process (each thread keeps its connection to it), so
+// every engine of the run shares one folder and a publish starts on a new database file there.
+static QTemporaryDir &settingsDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+bool SettingsTestObjects::publish()
+{
+    unpublish();
+    if (!settingsDir().isValid()) {
+        qWarning("SettingsTestObjects: no temp folder");
+        return false;
+    }
+    const QString file = QDir(settingsDir().path()).filePath(JovConfig::CONFIG_DB_NAME);
+    JovDatabase::setDatabaseFile(file);
+    JovDatabase::getDatabase().close();
+    QFile::remove(file);
+    m_config = new JovConfig(this);
+    m_config->setDirPath(settingsDir().path());
+    m_config->setId(QStringLiteral("WID000000001"));
+    QString message;
+    if (!m_config->load(&message)) {
+        qWarning("SettingsTestObjects: the settings record did not load: %s", qPrintable(message));
+        delete m_config;
+        return false;
+    }
+    m_manager = new JovConfigManager(this);
+    m_transitions = new JovTransitionModel(this);
+    m_directions = new JovDirectionModel(this);
+    setAll(m_config, m_manager, m_transitions, m_directions);
+    return true;
+}
+
+void SettingsTestObjects::unpublish()
+{
+    setAll(nullptr, nullptr, nullptr, nullptr);
+    delete m_directions;
+    delete m_transitions;
+    delete m_manager;
+    delete m_config;
+}
+
+QString SettingsTestObjects::settingsFolder() const
+{
+    return m_config ? settingsDir().path() : QString();
+}
+
+bool SettingsTestObjects::installTranslation(const QString &language)
+{
+    const bool ok = TestSupport::installTranslation(language);
+    if (m_engine)
+        m_engine->retranslate();
+    return ok;
+}
+
+QString SettingsTestObjects::artefactPath(const QString &fileName) const
+{
+    const QString folder = QStringLiteral(VISTRELA_TEST_ARTEFACT_DIR);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
+}
+
+void SettingsTestObjects::setAll(QObject *config, QObject *manager, QObject *transitions, QObject *directions)
+{
+    if (!m_engine)
+        return;
+    QQmlContext *context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("appconfig"), config);
+    context->setContextProperty(QStringLiteral("configManager"), manager);
+    context->setContextProperty(QStringLiteral("transTypeModel"), transitions);
+    context->setContextProperty(QStringLiteral("directionModel"), directions);
+}

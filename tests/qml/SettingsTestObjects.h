@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQmlEngine;
+
+namespace Pyra {
+class JovConfig;
+class JovConfigManager;
+class JovDirectionModel;
+class JovTransitionModel;
+} // namespace Pyra
+
+// The program's own objects behind the settings screens, published on the engine's root
+// context under their program names: "appconfig" (the main window's settings record on a new
+// settings database in a temp folder), "configManager", "transTypeModel" and "directionModel".
+class SettingsTestObjects : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SettingsTestObjects(QQmlEngine *engine, QObject *parent = nullptr);
+    ~SettingsTestObjects() override;
+
+    // Fresh objects on a new database each time; false (and a warning) when the record fails to load.
+    Q_INVOKABLE bool publish();
+    // Sets the names back to null and deletes the objects.
+    Q_INVOKABLE void unpublish();
+
+    Q_INVOKABLE [[nodiscard]] QString settingsFolder() const;
+    // The player's compiled translation ("ja"), or none for an empty language; retranslates.
+    Q_INVOKABLE bool installTranslation(const QString &language);
+    // Where screenshots and other test artefacts go (kept after the run).
+    Q_INVOKABLE [[nodiscard]] QString artefactPath(const QString &fileName) const;
+
+private:
+    void setAll(QObject *config, QObject *manager, QObject *transitions, QObject *directions);
+
+    QQmlEngine *m_engine = nullptr;
+    QPointer<Pyra::JovConfig> m_config;
+    QPointer<Pyra::JovConfigManager> m_manager;
+    QPointer<Pyra::JovTransitionModel> m_transitions;
+    QPointer<Pyra::JovDirectionModel> m_directions;
+};
