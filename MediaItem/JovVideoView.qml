@@ -92,6 +92,8 @@ Rectangle {
     }
 
     function destroyItem() {
+        innerPlayer.stop()
+        innerPlayer.source = ""
         videoView.destroy()
     }
 }

@@ -1,0 +1,92 @@
+#include "JovConfig.h"
+#include "JovDefs.h"
+#include "JovMediaInfo.h"
+#include "JovVideoItem.h"
+#include "VideoFixtures.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Pyra;
+
+// Plays clips one after another in one process, as a window does, and reports the resident memory.
+class TestJovVideoItemMemory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fiftyClipsInARow();
+};
+
+void TestJovVideoItemMemory::fiftyClipsInARow()
+{
+    constexpr int Clips = 50;
+    constexpr int Settled = 10;
+    constexpr qint64 AllowedGrowthKiB = 6 * 1024;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    VideoFixtures::Clip clip;
+    clip.durationMs = 1000;
+    clip.width = 640;
+    clip.height = 360;
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    QVERIFY(VideoFixtures::makeClip(path, clip));
+
+    JovConfig config;
+    config.setMuted(true);
+    QQmlApplicationEngine engine;
+    engine.loadData(VideoFixtures::hostQml());
+    QVERIFY(!engine.rootObjects().isEmpty());
+
+    QList<qint64> resident;
+    for (int i = 0; i < Clips; ++i) {
+        auto *item = new JovVideoItem;
+        QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
+        node->setUri(path);
+        node->setType(JovDefs::MediaType_Video);
+        item->setMediaInfo(node);
+        item->setEngine(&engine);
+        item->createVideoPlayer();
+        QVERIFY(item->createVisualItem());
+        item->setVisible(true);
+        QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 10000);
+        QSignalSpy ended(item, &JovAbstractMediaItem::reachedToEnd);
+        item->setup();
+        item->start();
+        QVERIFY2(ended.wait(10000), qPrintable(QStringLiteral("clip %1 did not end").arg(i + 1)));
+        QCOMPARE(item->mediaDuration(), 1000);
+        item->stop();
+        delete item;
+        // the views go with the next turns of the event loop
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resident << VideoFixtures::residentKiB();
+    }
+
+    QStringList figures;
+    for (int i = 0; i < resident.size(); ++i)
+        figures << QStringLiteral("%1:%2").arg(i + 1).arg(resident.at(i));
+    qInfo().noquote() << "resident KiB after each clip:" << figures.join(QLatin1Char(' '));
+    const qint64 growth = resident.last() - resident.at(Settled - 1);
+    qInfo().noquote() << QStringLiteral("after clip %1: %2 KiB, after clip %3: %4 KiB, growth %5 KiB")
+                             .arg(Settled)
+                             .arg(resident.at(Settled - 1))
+                             .arg(Clips)
+                             .arg(resident.last())
+                             .arg(growth);
+    QVERIFY(resident.last() > 0);
+    QVERIFY2(growth < AllowedGrowthKiB, qPrintable(QString::number(growth)));
+}
+
+int main(int argc, char **argv)
+{
+    VideoFixtures::usePlatformMediaBackend();
+    QGuiApplication app(argc, argv);
+    TestJovVideoItemMemory test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_jovvideoitem_memory.moc"
