@@ -18,4 +18,14 @@
     <message><source>Done</source><translation>完了</translation></message>
     <message><source>Cancel</source><translation>キャンセル</translation></message>
 </context>
+<context>
+    <name>AngleComplex</name>
+    <message><source>Defined Angle</source><translation>定義済みの角度</translation></message>
+</context>
+<context>
+    <name>ColorFields</name>
+    <message><source>Select Color</source><translation>色の選択</translation></message>
+    <message><source>#RRGGBB</source><translation>#RRGGBB</translation></message>
+    <message><source>You can select the color.</source><translation>色を選択できます。</translation></message>
+</context>
 </TS>
