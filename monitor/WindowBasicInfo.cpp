@@ -1,0 +1,6 @@
+#include "WindowBasicInfo.h"
+
+WindowBasicInfo::WindowBasicInfo(QObject *parent)
+    : QObject(parent)
+{
+}
