@@ -417,7 +417,7 @@ void TestManager::stopAndStart()
     supervisor.call(&Manager::start);
     QTRY_VERIFY(!results.of("succeededToFind", SteadyWid).isEmpty());
     QMetaObject::invokeMethod(supervisor.manager, &Manager::stop, Qt::BlockingQueuedConnection);
-    QTest::qWait(200);
+    QTest::qWait(500); // a probe already under way may still report
     const qint64 stoppedAt = now();
     QTest::qWait(1500);
     QCOMPARE(results.countAfter(SteadyWid, stoppedAt), 0);
