@@ -313,6 +313,36 @@ Item {
             compare(part("lightnessTextField").text, "40")
         }
 
+        function test_lightnessToZeroGivesBlack() {
+            open("#336699")
+            mouseClick(part("hslRadioButton"))
+            const slider = part("lightnessSlider")
+            waitForItemPolished(part("colorSliderLayout"))
+            mousePress(slider, slider.width / 2, slider.height / 2)
+            mouseMove(slider, -20, slider.height / 2)
+            mouseRelease(slider, -20, slider.height / 2)
+            compare(part("selectedColorTextField").text, "#000000")
+            compare(part("hueTextField").text, "0")
+            compare(part("saturationTextField").text, "0")
+            compare(part("lightnessTextField").text, "0")
+            // the colour label moves the focus from the field to the H slider in HSL mode
+            part("selectedColorTextField").forceActiveFocus()
+            mouseClick(part("colorLabel"))
+            verify(part("hueSlider").activeFocus)
+        }
+
+        function test_hideDuringFadeIn() {
+            picker.currentColor = "#336699"
+            picker.show()
+            picker.hide()
+            compare(picker.state, "hidden")
+            tryCompare(picker, "visible", false)
+            compare(picker.opacity, 0.0)
+            // hiding a hidden picker changes nothing
+            picker.hide()
+            verify(!picker.visible)
+        }
+
         function test_tabOrder_data() {
             const head = ["rgbRadioButton", "hslRadioButton", "selectedColorTextField"]
             return [
