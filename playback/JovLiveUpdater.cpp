@@ -145,7 +145,7 @@ void JovLiveUpdater::replaceFile()
         QThread::msleep(100);
     }
 
-    if (m_node->type() == JovDefs::MediaType_Pdf) {
+    if (m_node->type() == JovDefs::MediaType_PDF) {
         const QString uri = m_node->uri();
         const int count = Lumo::TeskPdfImageProvider::getPageCount(uri);
         if (count >= 0 && uint(count) != m_node->pageCount()) {

@@ -363,7 +363,7 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
         }
     }
 
-    if (node->type() == JovDefs::MediaType_Pdf && node->pageNumber() > node->pageCount())
+    if (node->type() == JovDefs::MediaType_PDF && node->pageNumber() > node->pageCount())
         qCDebug(lcScreen) << "Invalid Page Number, pageCount:" << node->pageNumber() << node->pageCount();
 
     JovAbstractMediaItem *item = nullptr;
@@ -379,7 +379,7 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
     case JovDefs::MediaType_Web:
         item = web = new JovWebItem(this);
         break;
-    case JovDefs::MediaType_Pdf:
+    case JovDefs::MediaType_PDF:
         item = new JovPdfItem(this);
         break;
     default:
@@ -439,7 +439,7 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
                 break;
             const auto type = itemNode->type();
             if (type != JovDefs::MediaType_Image && type != JovDefs::MediaType_Video
-                && type != JovDefs::MediaType_Web && type != JovDefs::MediaType_Pdf)
+                && type != JovDefs::MediaType_Web && type != JovDefs::MediaType_PDF)
                 break;
             waitStep();
         }
@@ -582,7 +582,7 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
             QString line = tr("Type: %1; Path: %2").arg(shown->typeAsString(), shown->uriAsNativePath());
             if (shown->type() == JovDefs::MediaType_Web)
                 line += tr("; Url: %1").arg(shown->webUrl());
-            else if (shown->type() == JovDefs::MediaType_Pdf)
+            else if (shown->type() == JovDefs::MediaType_PDF)
                 line += tr("; Page: %1").arg(shown->pageNumber());
             JovLog::cStart(line);
         }
