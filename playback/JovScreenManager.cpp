@@ -542,7 +542,7 @@ void JovScreenManager::createTransition(JovDefs::TransitionSide side,
     transition->setPreviousVisualItem(other->visualItem());
     transition->setTargetVisualItemId(target->baseItemId());
     transition->setPreviousVisualItemId(other->baseItemId());
-    transition->setTransition(&value);
+    transition->setTransition(value);
     target->setHeadTransitionItem(transition);
     if (!transition->createItem()) {
         target->setHeadTransitionItem(nullptr);
@@ -572,7 +572,7 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
     item->start();
 
     const JovAbstractTransitionItem *head = item->headTransitionItem();
-    if ((!head || head->transition()->typeNumber() == 0) && m_previous)
+    if ((!head || head->transition().typeNumber() == 0) && m_previous)
         m_previous->setVisible(false);
 
     const auto shown = item->mediaInfo();
