@@ -151,8 +151,8 @@ void JovLiveUpdater::replaceFile()
         if (count >= 0 && uint(count) != m_node->pageCount()) {
             const QFileInfo info(mediaPath);
             Lumo::TeskPdfCache::Info record;
-            record.pageCount = uint(count);
-            record.fileSize = info.size();
+            record.count = uint(count);
+            record.size = info.size();
             record.modified = info.lastModified();
             Lumo::TeskPdfCache::insertInfo(
                 Lumo::TeskPdfCache::getKeyFromUrl(QUrl::fromLocalFile(info.absoluteFilePath())), record);

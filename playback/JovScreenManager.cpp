@@ -276,13 +276,13 @@ void JovScreenManager::onContentPaused() {}
 QSharedPointer<JovAbstractMediaItem> JovScreenManager::getMediaContainer(JovAbstractMediaItem *item,
                                                                          JovDefs::MediaContainer *type)
 {
-    const std::pair<const QSharedPointer<JovAbstractMediaItem> *, JovDefs::MediaContainer> slots[] = {
+    const std::pair<const QSharedPointer<JovAbstractMediaItem> *, JovDefs::MediaContainer> slotTable[] = {
         {&m_current, JovDefs::MediaContainer_Current},
         {&m_next, JovDefs::MediaContainer_Next},
         {&m_created, JovDefs::MediaContainer_Created},
         {&m_previous, JovDefs::MediaContainer_Previous},
     };
-    for (const auto &[slot, container] : slots) {
+    for (const auto &[slot, container] : slotTable) {
         if (item && slot->data() == item) {
             if (type)
                 *type = container;
