@@ -37,7 +37,10 @@ TestCase {
         return Find.child(window.contentItem, objectName)
     }
 
+    // the offscreen runner finds this file too; its software renderer draws no effects
     function init() {
+        if (Qt.platform.pluginName !== "xcb")
+            skip("needs a real display (Xvfb)")
         fakeConfig.fakeReset()
         fakeManager.fakeReset()
         fakeConfig.name = "Lobby"
@@ -59,6 +62,8 @@ TestCase {
     }
 
     function cleanup() {
+        if (!window)
+            return
         window.destroy()
         window = null
         wait(0)
