@@ -1,7 +1,6 @@
 #include "QmlTestSetup.h"
 #include "SettingsTestObjects.h"
 
-#include <QDir>
 #include <QQmlContext>
 #include <QQuickStyle>
 
@@ -9,17 +8,6 @@ void QmlTestSetup::setContextObject(const QString &name, QObject *object)
 {
     if (m_engine)
         m_engine->rootContext()->setContextProperty(name, object);
-}
-
-QString QmlTestSetup::artefactDir() const
-{
-#ifdef QML_TEST_ARTEFACTS_DIR
-    const QString dir = QStringLiteral(QML_TEST_ARTEFACTS_DIR);
-#else
-    const QString dir = QDir::temp().filePath(QStringLiteral("artefacts"));
-#endif
-    QDir().mkpath(dir);
-    return dir;
 }
 
 void QmlTestSetup::applicationAvailable()

@@ -12,8 +12,6 @@ class QmlTestSetup : public QObject
     Q_OBJECT
 public:
     Q_INVOKABLE void setContextObject(const QString &name, QObject *object);
-    // where a test keeps its screenshots (created when missing)
-    Q_INVOKABLE QString artefactDir() const;
 
 public slots:
     void applicationAvailable();

@@ -101,7 +101,7 @@ TestCase {
 
     function grabAndKeep(fileName) {
         const image = grabImage(window.contentItem)
-        const path = testSetup.artefactDir() + "/" + fileName
+        const path = settingsSetup.artefactPath(fileName)
         image.save(path)
         console.log("screenshot:", path)
         return image
