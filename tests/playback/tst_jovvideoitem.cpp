@@ -39,6 +39,7 @@ private slots:
     void playsPausesAndReportsItsEnd();
     void mutingTakesEffectAtTheNextStart();
     void invalidMediaIsAnItemError();
+    void releaseResourcesCutsThePlayerLoose();
     void colourReadWaitIsBounded();
     void linksAreDistinctAndRemoved();
     void linkThatCannotBeMadeIsAnItemError();
@@ -289,6 +290,28 @@ void TestJovVideoItem::invalidMediaIsAnItemError()
     QVERIFY(errors.wait(10000));
     QCOMPARE(errors.first().first().value<JovAbstractMediaItem *>(), item.data());
     QVERIFY(item->hasErrorOccured());
+}
+
+void TestJovVideoItem::releaseResourcesCutsThePlayerLoose()
+{
+    QScopedPointer<JovVideoItem> item(makeReadyItem(m_clip));
+    QVERIFY(item);
+    QSignalSpy started(item.data(), &JovAbstractMediaItem::started);
+    item->start();
+    QVERIFY(started.wait(5000));
+    QSignalSpy stopped(item.data(), &JovAbstractMediaItem::stopped);
+    QSignalSpy ended(item.data(), &JovAbstractMediaItem::reachedToEnd);
+
+    item->releaseResources();
+    CMediaPlayer *player = item->videoPlayer().data();
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    // no near-end watch and no item slots any more: played again, the clip runs to its very end
+    QSignalSpy reached(player, &CMediaPlayer::reachedNearByMediaEnd);
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(player->mediaStatus(), QMediaPlayer::EndOfMedia, 5000);
+    QCOMPARE(reached.count(), 0);
+    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(ended.count(), 0);
 }
 
 void TestJovVideoItem::colourReadWaitIsBounded()
