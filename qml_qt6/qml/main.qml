@@ -656,6 +656,7 @@ Window {
 
             Rectangle {
                 id: topBarBorder
+                objectName: "topBarBorder"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
@@ -982,6 +983,7 @@ Window {
 
                 Rectangle {
                     id: bottomBarBorder
+                    objectName: "bottomBarBorder"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top

@@ -614,6 +614,19 @@ TestCase {
         compare(image.source, "qrc:/images/pin_black.svg")
     }
 
+    function test_themeRecoloursBars() {
+        const border = item("topBarBorder")
+        const texts = [item("topBarTitle"), item("footerCompanyLink"), item("currentMediaText")]
+        compare(border.color, Qt.rgba(1, 1, 1, 0.8))
+        compare(item("bottomBarBorder").color, border.color)
+        fakeConfig.themeStyle = 0
+        const foreground = Utils.getThemeForegroundColor()
+        compare(border.color, Qt.rgba(foreground.r, foreground.g, foreground.b, 0.8))
+        compare(item("bottomBarBorder").color, border.color)
+        for (const text of texts)
+            compare(text.color, foreground, text.objectName)
+    }
+
     function test_doubleClickHandles() {
         mouseDoubleClickSequence(item("topMovingHandle"))
         compare(fakeManager.fakeCount("toggleWindowState"), 1)
