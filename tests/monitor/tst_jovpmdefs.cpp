@@ -1,6 +1,7 @@
 #include "JovPmDefs.h"
 #include "ProcessInfo.h"
 #include "WindowBasicInfo.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void configTableColumns();
     void processInfo();
     void windowBasicInfo();
+    void japanese();
 };
 
 void TestJovPmDefs::widToInternalId_data()
@@ -148,6 +150,15 @@ void TestJovPmDefs::windowBasicInfo()
     info.setEnabled(true);
     QCOMPARE(info.configType(), 1);
     QVERIFY(info.enabled());
+}
+
+void TestJovPmDefs::japanese()
+{
+    QVERIFY(TestSupport::installTranslation("ja"));
+    QCOMPARE(JovPmDefs::messageTypeToString(JovPmDefs::Critical), QString::fromUtf8("警告"));
+    QCOMPARE(JovPmDefs::messageTypeToString(JovPmDefs::MessageTypes(0)), QString::fromUtf8("不明"));
+    QVERIFY(TestSupport::installTranslation(QString()));
+    QCOMPARE(JovPmDefs::messageTypeToString(JovPmDefs::Critical), QString("Warning"));
 }
 
 QTEST_GUILESS_MAIN(TestJovPmDefs)
