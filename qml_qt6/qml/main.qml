@@ -56,6 +56,14 @@ Window {
         Qt.quit()
     }
 
+    // the window manager's close runs the controller's quit chain, which ends the event loop
+    onClosing: (close) => {
+        if (controller) {
+            close.accepted = false
+            controller.quitApp()
+        }
+    }
+
     function showTopBottomBar() {
         rootPane.showTopBottomBar()
     }
@@ -171,6 +179,12 @@ Window {
         ignoreUnknownSignals: true
         function onQuitAppInQml() {
             rootWindow.quitApp()
+        }
+        // until the settings pane exists: set the screen up with the record's values raised
+        function onRequestLoadConfigQml() {
+            if (rootWindow.settings)
+                rootWindow.settings.raiseAllPropertySignals()
+            rootWindow.controller.setupScreen()
         }
         function onShowHideTopBottomBar(visiblity) {
             if (visiblity)
