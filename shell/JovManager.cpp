@@ -648,10 +648,12 @@ void JovManager::loadConfigQml()
     emit requestLoadConfigQml();
     if (!m_config)
         return;
-    connect(m_periodicBarTimer, &QTimer::timeout, this, &JovManager::hideTopBottomBar,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-    connect(m_config, &JovConfig::hideControlBarAtRegularIntervalsChanged, this,
-            [this](bool on) { on ? m_periodicBarTimer->start() : m_periodicBarTimer->stop(); }, Qt::UniqueConnection);
+    if (!m_periodicBarWired) {
+        m_periodicBarWired = true;
+        connect(m_periodicBarTimer, &QTimer::timeout, this, &JovManager::hideTopBottomBar, Qt::QueuedConnection);
+        connect(m_config, &JovConfig::hideControlBarAtRegularIntervalsChanged, this,
+                [this](bool on) { on ? m_periodicBarTimer->start() : m_periodicBarTimer->stop(); });
+    }
     if (m_config->hideControlBarAtRegularIntervals())
         m_periodicBarTimer->start();
 }

@@ -182,6 +182,7 @@ private:
     QTimer *m_periodicBarTimer = nullptr;
     QTimer *m_rootWindowSearchTimer = nullptr;
     bool m_quitting = false;
+    bool m_periodicBarWired = false;
 };
 
 } // namespace Pyra
