@@ -180,12 +180,6 @@ Window {
         function onQuitAppInQml() {
             rootWindow.quitApp()
         }
-        // until the settings pane exists: set the screen up with the record's values raised
-        function onRequestLoadConfigQml() {
-            if (rootWindow.settings)
-                rootWindow.settings.raiseAllPropertySignals()
-            rootWindow.controller.setupScreen()
-        }
         function onShowHideTopBottomBar(visiblity) {
             if (visiblity)
                 rootWindow.showTopBottomBar()
