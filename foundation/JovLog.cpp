@@ -86,12 +86,15 @@ void JovLog::onThreadStarted()
 void JovLog::stop()
 {
     JovLog *log = instance();
-    if (log->running())
-        log->p_write(LogMessage(Level_Notice, tr("Logging will end")));
+    bool wanted = false;
     {
         QMutexLocker locker(&log->m_runningLock);
+        wanted = log->m_wanted;
         log->m_wanted = false;
     }
+    // a second stop while the first one is ending writes nothing more
+    if (wanted && log->running())
+        log->p_write(LogMessage(Level_Notice, tr("Logging will end")));
     QMetaObject::invokeMethod(log, "p_stop", Qt::QueuedConnection);
 }
 

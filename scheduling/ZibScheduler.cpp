@@ -277,7 +277,7 @@ void ZibScheduler::p_start()
     QMutexLocker locker(&m_startStopLock);
     p_setRunning(true);
     m_lastEvaluation = QDateTime();
-    m_emptyPathWarned = false;
+    m_lastWarning.clear();
     QTimer::singleShot(0, this, &ZibScheduler::p_work);
     emit started();
 }
@@ -335,12 +335,12 @@ void ZibScheduler::p_work()
     ZibDataInfo::ErrorInfo error;
     const auto result = ZibDataInfo::getTimeInfoBySpecifyTime(now, path, locale, useHoliday, &error);
     if (error.hasError) {
-        // an empty path stays empty until someone sets one: say so once
-        if (!path.isEmpty() || !m_emptyPathWarned)
+        // a missing or empty schedule stays so until someone changes it: say so once, not every second
+        if (error.message != m_lastWarning)
             Pyra::JovLog::warn(error.message);
-        m_emptyPathWarned = path.isEmpty();
+        m_lastWarning = error.message;
     } else {
-        m_emptyPathWarned = false;
+        m_lastWarning.clear();
         if (result.contains(ZibDefs::TIT_Url))
             p_setCurrentTimeInfo(result.value(ZibDefs::TIT_Url));
         p_runDueTriggers(now, result, path, locale, useHoliday);

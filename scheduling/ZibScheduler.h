@@ -143,7 +143,7 @@ private:
     mutable QMutex m_clockLock;
     // worker, under the start/stop lock: the moment of the last evaluation whose triggers were run
     QDateTime m_lastEvaluation;
-    bool m_emptyPathWarned = false;
+    QString m_lastWarning;
 };
 
 } // namespace Nerot

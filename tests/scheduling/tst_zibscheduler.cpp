@@ -88,7 +88,8 @@ private slots:
     void startRightAfterStop();
     void destroyedWhileRunning();
     void schedulePath();
-    void emptyPathWarnsOnce();
+    void unusableScheduleWarnsOnce_data();
+    void unusableScheduleWarnsOnce();
     void directLookUp();
     void processRegistry();
 
@@ -354,16 +355,29 @@ void TestZibScheduler::schedulePath()
     QVERIFY(stopped.wait(3000));
 }
 
-void TestZibScheduler::emptyPathWarnsOnce()
+void TestZibScheduler::unusableScheduleWarnsOnce_data()
 {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("empty path") << QString() << QStringLiteral("[Warning]\tThe specified data path is empty.");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.qxscd"));
+    QTest::newRow("missing file") << missing
+                                  << QStringLiteral("[Warning]\tThe specified data path does not exist. (%1)").arg(missing);
+}
+
+// A schedule that cannot be used stays so until it changes: one day-log line, not one a second.
+void TestZibScheduler::unusableScheduleWarnsOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, line);
     const qsizetype before = DayLog::settledCount();
     ZibScheduler scheduler;
+    scheduler.setSchedulePath(path);
     QSignalSpy changed(&scheduler, &ZibScheduler::currentTimeInfoChanged);
     runThrough(scheduler,
         QSharedPointer<ScriptedClock>::create(
             moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" })));
-    QCOMPARE(DayLog::settledLinesAfter(before),
-        QStringList { QStringLiteral("[Warning]\tThe specified data path is empty.") });
+    QCOMPARE(DayLog::settledLinesAfter(before), QStringList { line });
     QCOMPARE(changed.count(), 0);
 }
 

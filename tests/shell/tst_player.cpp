@@ -92,8 +92,9 @@ private:
     {
         auto *player = new QProcess(this);
         player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments(arguments);
-        player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player->setArguments(arguments + QStringList{QStringLiteral("--noSilent")});
+        player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
+        player->setStandardOutputFile(QProcess::nullDevice());
         player->start();
         m_players << player;
         return player;
@@ -125,6 +126,13 @@ private:
 private slots:
     void cleanup()
     {
+        if (QTest::currentTestFailed()) {
+            for (int i = 0; i < m_players.size(); ++i) {
+                QFile out(m_dir.filePath(QStringLiteral("player%1.txt").arg(i)));
+                if (out.open(QIODevice::ReadOnly))
+                    qWarning().noquote() << "player" << i << ":\n" << out.readAll().right(3000);
+            }
+        }
         for (QProcess *player : qAsConst(m_players)) {
             if (player->state() != QProcess::NotRunning) {
                 player->kill();
