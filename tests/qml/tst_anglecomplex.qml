@@ -10,20 +10,19 @@ Item {
     width: 600
     height: 400
 
-    // the stored angle as the settings page holds it: bound in, written back on every change
-    QtObject {
-        id: record
-        property real transAngle: 0
-        property int writes: 0
-    }
-
+    // the record's angle as the settings page holds it: bound in, written back on every change
     Component {
         id: boundComponent
         AngleComplex {
-            angle: record.transAngle
+            property bool isChanging: false
+            angle: appconfig ? appconfig.transAngle : 0
             onAngleChanged: {
-                record.writes++
-                record.transAngle = angle
+                if (isChanging)
+                    return
+                isChanging = true
+                if (appconfig)
+                    appconfig.transAngle = angle
+                isChanging = false
             }
         }
     }
@@ -39,8 +38,11 @@ Item {
         when: windowShown
 
         function init() {
-            record.transAngle = 0
-            record.writes = 0
+            verify(settingsSetup.publish())
+        }
+
+        function cleanup() {
+            settingsSetup.unpublish()
         }
 
         function findObject(parent, objectName) {
@@ -170,28 +172,28 @@ Item {
         function test_recordFollowedAfterEdits() {
             const control = make(boundComponent)
             const p = parts(control)
-            record.transAngle = 10
+            appconfig.transAngle = 10
             compare(control.angle, 10)
 
             mouseClick(p.box.up.indicator)
             compare(control.angle, 11)
-            compare(record.transAngle, 11)
-            record.transAngle = 20
+            compare(appconfig.transAngle, 11)
+            appconfig.transAngle = 20
             compare(control.angle, 20)
             compare(p.box.value, 20)
 
             mouseClick(p.button)
             tryCompare(p.menu, "opened", true)
             mouseClick(menuItem(p.menu, 90))
-            compare(record.transAngle, 90)
+            compare(appconfig.transAngle, 90)
             tryCompare(p.menu, "visible", false)
-            record.transAngle = 30
+            appconfig.transAngle = 30
             compare(control.angle, 30)
 
             const y = p.slider.height / 2
             mouseClick(p.slider, p.slider.leftPadding + p.slider.availableWidth * 0.75, y)
-            verify(record.transAngle > 250 && record.transAngle < 290)
-            record.transAngle = 40.5
+            verify(appconfig.transAngle > 250 && appconfig.transAngle < 290)
+            appconfig.transAngle = 40.5
             compare(control.angle, 40.5)
             compare(p.slider.value, 40.5)
             compare(p.image.rotation, 40.5)

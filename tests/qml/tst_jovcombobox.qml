@@ -119,6 +119,28 @@ Item {
             listModel.remove(3)
         }
 
+        // the program's own models: the widest translated name, kept through a reset of the rows
+        function test_programModels() {
+            verify(settingsSetup.publish())
+            const box = combo()
+            box.model = directionModel
+            let widest = 64
+            for (let row = 0; row < directionModel.rowCount(); ++row) {
+                const text = directionModel.data(directionModel.index(row, 0), Qt.DisplayRole)
+                widest = Math.max(widest, advance(box.font, text) + 56)
+            }
+            verify(widest > 64)
+            compare(box.implicitWidth, widest)
+            directionModel.reset(0)
+            compare(directionModel.rowCount(), 1)
+            compare(box.implicitWidth, widest)
+            box.model = transTypeModel
+            verify(box.implicitWidth > 64)
+            compare(box.currentText, transTypeModel.data(transTypeModel.index(0, 0), Qt.DisplayRole))
+            box.model = null
+            settingsSetup.unpublish()
+        }
+
         function test_entries() {
             const box = combo()
             box.model = listModel
