@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -67,6 +68,28 @@ void SettingsTestObjects::unpublish()
     delete m_transitions;
     delete m_manager;
     delete m_config;
+}
+
+QVariantMap SettingsTestObjects::storedRecord() const
+{
+    if (!m_config)
+        return {};
+    JovConfig stored;
+    stored.setDirPath(settingsDir().path());
+    stored.setId(m_config->id());
+    QString message;
+    if (!stored.load(&message)) {
+        qWarning("SettingsTestObjects: the stored record did not load: %s", qPrintable(message));
+        return {};
+    }
+    QVariantMap values;
+    const QMetaObject *meta = stored.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable())
+            values.insert(QString::fromLatin1(property.name()), property.read(&stored));
+    }
+    return values;
 }
 
 QString SettingsTestObjects::settingsFolder() const

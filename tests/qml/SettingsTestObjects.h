@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 class QQmlEngine;
 
@@ -29,6 +30,9 @@ public:
     Q_INVOKABLE void unpublish();
 
     Q_INVOKABLE [[nodiscard]] QString settingsFolder() const;
+    // Every writable property of a second record loaded from the database as stored now;
+    // empty (and a warning) when nothing is published or the load fails.
+    Q_INVOKABLE [[nodiscard]] QVariantMap storedRecord() const;
     // The player's compiled translation ("ja"), or none for an empty language; retranslates.
     Q_INVOKABLE bool installTranslation(const QString &language);
     // Where screenshots and other test artefacts go (kept after the run).

@@ -280,29 +280,49 @@ TestCase {
 
     function test_settingsPages_data() {
         return [
-            { tag: "settings", signal: "requestShowConfig", page: "basic" },
-            { tag: "about", signal: "requestChangePageToAbout", page: "about" },
-            { tag: "help", signal: "requestChangePageToHelp", page: "help" }
+            { tag: "settings", signal: "requestShowConfig", page: 0 },
+            { tag: "about", signal: "requestChangePageToAbout", page: 6 },
+            { tag: "help", signal: "requestChangePageToHelp", page: 7 }
         ]
+    }
+
+    // the frames of the pane's page container at full opacity
+    function shownFrames(pane) {
+        const container = findChild(pane, "configPageContainer")
+        const shown = []
+        for (let i = 0; i < 8; ++i) {
+            if (container.children[i].opacity === 1)
+                shown.push(i)
+        }
+        return shown
     }
 
     function test_settingsPages(data) {
         loadPane()
         const loader = item("config")
         const pane = loader.item
-        pane.currentPage = "none"
+        const list = findChild(pane, "categoryListView")
+        const container = findChild(pane, "configPageContainer")
+        compare(container.children.length, 9, "eight frames and the tool layer")
+        tryCompare(container.children[1], "opacity", 0, 1000)
+        compare(shownFrames(pane), [0])
+        list.currentIndex = 3
+        tryCompare(container.children[0], "opacity", 0, 1000)
         fakeManager.fakeCalls = []
         fakeManager[data.signal]()
         verify(loader.visible)
         verify(pane.visible)
-        compare(pane.currentPage, data.page)
+        compare(list.currentIndex, data.page)
         compare(fakeManager.fakeCalls, ["pauseAllScreens", "onConfigShown"])
         tryCompare(pane, "x", 0, 1000)
+        tryCompare(container.children[data.page], "opacity", 1, 1000)
+        tryVerify(() => shownFrames(pane).length === 1, 1000)
+        compare(shownFrames(pane), [data.page])
         // again while shown: stays, page switched, shown reported again
-        pane.currentPage = "none"
+        list.currentIndex = 3
         fakeManager.requestShowConfig()
         verify(pane.visible)
-        compare(pane.currentPage, "basic")
+        compare(list.currentIndex, 0)
         compare(fakeManager.fakeCount("onConfigShown"), 2)
         compare(fakeManager.fakeCount("pauseAllScreens"), 1)
     }

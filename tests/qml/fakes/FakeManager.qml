@@ -61,6 +61,11 @@ QtObject {
         fakeRecord("onConfigShown")
     }
 
+    // a stable stand-in for the font's measured height
+    function getFontHeight(font) {
+        return font.pixelSize > 0 ? font.pixelSize * 1.25 : font.pointSize * 96 / 72 * 1.25
+    }
+
     function pauseAllScreens() {
         fakeRecord("pauseAllScreens")
     }

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import Vistrela 2.0
+
+// One page of the settings pane: the bold title with the accent line under it and, below, the page
+// document created by name beside this file. Pages resolve this frame's ids and properties, the
+// pane's and the window's ids by their bare names through the QML context.
+Flickable {
+    id: configPageFlickable
+
+    property string title: qsTr("Title is here")
+    property string contentPage: ""
+    property real fontTitleSize: settingsTitle.font.pixelSize
+    property string fontTitleFamily: settingsTitle.font.family
+    property font fontTitleFont: settingsTitle.font
+    property real controlLeftSpace: (typeof manager !== "undefined" && manager)
+                                    ? manager.getFontHeight(fontTitleFont) : 0
+
+    signal configPageShown()
+
+    x: 0
+    y: 0
+    width: 320
+    clip: true
+    contentWidth: width
+    contentHeight: configPage.height
+    flickableDirection: Flickable.VerticalFlick
+
+    ScrollBar.vertical: ScrollBar {
+        z: 1
+    }
+
+    function isTwoColumn() {
+        return rootPane.width > categoryListView.limitOneWidth
+    }
+
+    function show() {
+        contentY = 0
+        configPageShown()
+        // a fade-out still running must not hide the frame at its end
+        hideAnimation.stop()
+        if (isTwoColumn()) {
+            showAnimation.restart()
+        } else {
+            showAnimation.stop()
+            visible = true
+            opacity = 1
+        }
+    }
+
+    function hide() {
+        showAnimation.stop()
+        if (isTwoColumn()) {
+            hideAnimation.restart()
+        } else {
+            hideAnimation.stop()
+            visible = false
+            opacity = 0
+        }
+    }
+
+    function createContentPage() {
+        if (contentPage === "")
+            return
+        const url = Qt.resolvedUrl(contentPage + ".qml")
+        const component = Qt.createComponent(url, Component.PreferSynchronous)
+        if (component.status !== Component.Ready) {
+            console.warn("Settings page", contentPage, "could not be loaded:", component.errorString())
+            return
+        }
+        const page = component.createObject(configPage, {})
+        if (!page)
+            console.warn("Settings page", contentPage, "could not be created:", component.errorString())
+    }
+
+    property bool completed: false
+    Component.onCompleted: {
+        completed = true
+        createContentPage()
+    }
+    onContentPageChanged: {
+        if (completed)
+            createContentPage()
+    }
+
+    NumberAnimation {
+        id: showAnimation
+        target: configPageFlickable
+        property: "opacity"
+        to: 1.0
+        duration: 200
+        easing.type: Easing.InOutQuad
+        onStarted: configPageFlickable.visible = true
+    }
+
+    NumberAnimation {
+        id: hideAnimation
+        target: configPageFlickable
+        property: "opacity"
+        to: 0
+        duration: 200
+        easing.type: Easing.InOutQuad
+        onFinished: configPageFlickable.visible = false
+    }
+
+    Item {
+        id: configPage
+        objectName: "configPage"
+        x: 0
+        y: 0
+        width: configPageFlickable.width
+        height: childrenRect.height
+
+        // a click on the background takes the focus out of the page's fields
+        MouseArea {
+            anchors.fill: parent
+            onClicked: configPage.forceActiveFocus()
+        }
+
+        Text {
+            id: configPageTitle
+            objectName: "configPageTitle"
+            x: 0
+            y: 0
+            text: configPageFlickable.title
+            font.bold: true
+            font.family: Utils.getFontFamily()
+            font.pixelSize: configPageFlickable.fontTitleSize
+            color: Utils.getThemeForegroundColor()
+        }
+
+        TextMetrics {
+            id: configPageTitleMetrics
+            font: configPageTitle.font
+            text: configPageTitle.text
+        }
+
+        Rectangle {
+            id: configPageTitleLine
+            objectName: "configPageTitleLine"
+            x: 0
+            y: configPageTitleMetrics.height + (Qt.platform.os === "osx" ? 3 : 1)
+            width: configPageFlickable.width
+            height: 1
+            color: Utils.getThemeAccentColor()
+        }
+    }
+}
