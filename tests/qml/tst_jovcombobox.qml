@@ -85,6 +85,21 @@ Item {
             compare(box.implicitWidth, width + 56)
         }
 
+        // letter spacing makes ten digits exactly 100 px wide; a font in pixels as well
+        function test_hundredPixelText() {
+            const box = combo()
+            const plain = Qt.font({ family: "DejaVu Sans", pixelSize: 12 })
+            const spacing = 10 - advance(plain, "0000000000") / 10
+            box.font = Qt.font({ family: "DejaVu Sans", pixelSize: 12, letterSpacing: spacing })
+            compare(advance(box.font, "0000000000"), 100)
+            wideModel.rows = ["00", "0000000000"]
+            box.model = wideModel
+            compare(box.implicitWidth, 156)
+            const entryFont = box.entryFont(box.font)
+            compare(entryFont.family, "DejaVu Sans")
+            compare(entryFont.pixelSize, 12)
+        }
+
         function test_narrowText() {
             const box = combo()
             verify(advance(box.font, "i") <= 8)
