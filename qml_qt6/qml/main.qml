@@ -23,7 +23,7 @@ Window {
     // the effective theme: the settings' style, or the system's when following it
     readonly property int effectiveTheme: themeFor(settings ? settings.themeStyle : -1, systemPalette.text)
 
-    // the macOS arrangement of the top bar; tests may switch it
+    // the macOS arrangement of the top bar (tests choose it when they create the window)
     property bool macOSLayout: Qt.platform.os === "osx"
 
     // size at which the splash was last laid out
