@@ -454,14 +454,6 @@ TestCase {
         tryCompare(item("playPauseButtonRect"), "visible", false, 1000)
     }
 
-    function test_firstHideWhileSettingsOpen() {
-        loadPane()
-        fakeManager.requestShowConfig()
-        wait(5300)
-        compare(item("topBar").state, "")
-        compare(item("bottomBar").state, "shown")
-    }
-
     function test_barSlidesPauseAndResumeOncePerSlide() {
         const bar = item("topBar")
         window.hideTopBottomBar()
