@@ -28,4 +28,9 @@
     <message><source>#RRGGBB</source><translation>#RRGGBB</translation></message>
     <message><source>You can select the color.</source><translation>色を選択できます。</translation></message>
 </context>
+<context>
+    <name>ExpandingMarker</name>
+    <message><source>Collapse</source><translation>縮小</translation></message>
+    <message><source>Expand</source><translation>展開</translation></message>
+</context>
 </TS>

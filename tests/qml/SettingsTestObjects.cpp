@@ -4,9 +4,12 @@
 #include "JovConfigManager.h"
 #include "JovDatabase.h"
 #include "JovDirectionModel.h"
+#include "JovManager.h"
 #include "JovTransitionModel.h"
+#include "JovVersionInfo.h"
 #include "TestSupport.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMetaProperty>
@@ -22,6 +25,8 @@ SettingsTestObjects::SettingsTestObjects(QQmlEngine *engine, QObject *parent)
 {
     // the names exist from the start so that lookups made before publish() are not cached as missing
     setAll(nullptr, nullptr, nullptr, nullptr);
+    if (m_engine)
+        m_engine->rootContext()->setContextProperty(QStringLiteral("versionInfo"), nullptr);
 }
 
 SettingsTestObjects::~SettingsTestObjects() = default;
@@ -58,12 +63,37 @@ bool SettingsTestObjects::publish()
     m_transitions = new JovTransitionModel(this);
     m_directions = new JovDirectionModel(this);
     setAll(m_config, m_manager, m_transitions, m_directions);
+    m_versionInfo = new JovVersionInfo(this);
+    if (m_engine)
+        m_engine->rootContext()->setContextProperty(QStringLiteral("versionInfo"), m_versionInfo);
+    return true;
+}
+
+bool SettingsTestObjects::publishManager()
+{
+    if (!m_config || !m_engine)
+        return false;
+    delete m_controller;
+    // without an engine the controller publishes nothing itself
+    m_controller = new JovManager(nullptr, m_versionInfo, this);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("manager"), m_controller);
     return true;
 }
 
 void SettingsTestObjects::unpublish()
 {
     setAll(nullptr, nullptr, nullptr, nullptr);
+    if (m_engine) {
+        m_engine->rootContext()->setContextProperty(QStringLiteral("versionInfo"), nullptr);
+        if (m_controller)
+            m_engine->rootContext()->setContextProperty(QStringLiteral("manager"), nullptr);
+    }
+    delete m_controller;
+    delete m_versionInfo;
+    for (const QString &scheme : std::as_const(m_caughtSchemes))
+        QDesktopServices::unsetUrlHandler(scheme);
+    m_caughtSchemes.clear();
+    m_caughtUrls.clear();
     delete m_directions;
     delete m_transitions;
     delete m_manager;
@@ -103,6 +133,18 @@ bool SettingsTestObjects::installTranslation(const QString &language)
     if (m_engine)
         m_engine->retranslate();
     return ok;
+}
+
+void SettingsTestObjects::catchUrls(const QString &scheme)
+{
+    QDesktopServices::setUrlHandler(scheme, this, "catchUrl");
+    if (!m_caughtSchemes.contains(scheme))
+        m_caughtSchemes.append(scheme);
+}
+
+void SettingsTestObjects::catchUrl(const QUrl &url)
+{
+    m_caughtUrls.append(url.toString());
 }
 
 QString SettingsTestObjects::artefactPath(const QString &fileName) const

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 class QQmlEngine;
@@ -11,12 +13,15 @@ namespace Pyra {
 class JovConfig;
 class JovConfigManager;
 class JovDirectionModel;
+class JovManager;
 class JovTransitionModel;
+class JovVersionInfo;
 } // namespace Pyra
 
 // The program's own objects behind the settings screens, published on the engine's root
 // context under their program names: "appconfig" (the main window's settings record on a new
-// settings database in a temp folder), "configManager", "transTypeModel" and "directionModel".
+// settings database in a temp folder), "configManager", "transTypeModel", "directionModel" and
+// "versionInfo"; on request also the application controller "manager".
 class SettingsTestObjects : public QObject
 {
     Q_OBJECT
@@ -26,6 +31,8 @@ public:
 
     // Fresh objects on a new database each time; false (and a warning) when the record fails to load.
     Q_INVOKABLE bool publish();
+    // The application controller as "manager" (no engine, no screens); needs publish() first.
+    Q_INVOKABLE bool publishManager();
     // Sets the names back to null and deletes the objects.
     Q_INVOKABLE void unpublish();
 
@@ -35,8 +42,15 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap storedRecord() const;
     // The player's compiled translation ("ja"), or none for an empty language; retranslates.
     Q_INVOKABLE bool installTranslation(const QString &language);
+    // Catches what the program would open with the system's handler for this URL scheme
+    // (until unpublish) instead of handing it to a browser.
+    Q_INVOKABLE void catchUrls(const QString &scheme);
+    Q_INVOKABLE [[nodiscard]] QStringList caughtUrls() const { return m_caughtUrls; }
     // Where screenshots and other test artefacts go (kept after the run).
     Q_INVOKABLE [[nodiscard]] QString artefactPath(const QString &fileName) const;
+
+public slots:
+    void catchUrl(const QUrl &url);
 
 private:
     void setAll(QObject *config, QObject *manager, QObject *transitions, QObject *directions);
@@ -46,4 +60,8 @@ private:
     QPointer<Pyra::JovConfigManager> m_manager;
     QPointer<Pyra::JovTransitionModel> m_transitions;
     QPointer<Pyra::JovDirectionModel> m_directions;
+    QPointer<Pyra::JovVersionInfo> m_versionInfo;
+    QPointer<Pyra::JovManager> m_controller;
+    QStringList m_caughtSchemes;
+    QStringList m_caughtUrls;
 };
