@@ -30,4 +30,17 @@
     <name>LicenseView</name>
     <message><source>Close</source><translation>閉じる</translation></message>
 </context>
+<context>
+    <name>ConfigPageAbout</name>
+    <message><source>App Name: </source><translation>アプリ名: </translation></message>
+    <message><source>Version: </source><translation>バージョン: </translation></message>
+    <message><source>Device ID: %1</source><translation>デバイスID: %1</translation></message>
+    <message><source>Copy Divice ID to Clipboard</source><translation>デバイスIDをクリップボードへコピー</translation></message>
+    <message><source>See Software License...</source><translation>ソフトウェア ライセンスを参照...</translation></message>
+</context>
+<context>
+    <name>ConfigPageHelp</name>
+    <message><source>You can see the manual using your browser via the Internet.</source><translation>マニュアルはインターネットへ接続されたブラウザで見ることができます。</translation></message>
+    <message><source>Open the manual with a browser</source><translation>ブラウザでマニュアルを開く</translation></message>
+</context>
 </TS>
