@@ -1,0 +1,108 @@
+// Sentrel: the player's process monitor. One instance per user; a second start with "-sw"
+// asks the running one to show its window.
+#include "AppMain.h"
+#include "Config.h"
+#include "JovDefs.h"
+#include "JovMacOSNative.h"
+#include "JovTranslator.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSharedMemory>
+#include <QStyleFactory>
+#include <QThread>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+const QString PidBlockKey = Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid");
+constexpr int CommandLockTries = 31;
+
+void parseArguments(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.compare(QLatin1String("-sw"), Qt::CaseInsensitive) == 0
+            || argument.compare(QLatin1String("--ShowWindow"), Qt::CaseInsensitive) == 0)
+            Config::gOptions = true;
+    }
+}
+
+bool createPidBlock(QSharedMemory &block)
+{
+    if (block.create(sizeof(qint64), QSharedMemory::ReadWrite))
+        return true;
+    // a block left by a monitor that ended without removing it goes with its last user
+    if (block.attach(QSharedMemory::ReadWrite))
+        block.detach();
+    return block.create(sizeof(qint64), QSharedMemory::ReadWrite);
+}
+
+// Asks the running monitor to show its window; dropped silently when the block cannot be
+// attached or stays locked. QSharedMemory's attach() and lock() wait for as long as another
+// holds the lock, so they run on a thread of their own and the tries give up after about
+// three seconds.
+void requestShow()
+{
+    enum Progress { Waiting, Locked, Failed };
+    auto *block = new QSharedMemory(AppMain::CommandBlockKey);
+    auto progress = std::make_shared<std::atomic<int>>(Waiting);
+    std::thread([block, progress] {
+        progress->store(block->attach(QSharedMemory::ReadWrite) && block->lock() ? Locked : Failed);
+    }).detach();
+    for (int tries = 0; tries < CommandLockTries && progress->load() == Waiting; ++tries)
+        QThread::msleep(100);
+    if (progress->load() != Locked)
+        return; // a waiting thread keeps the block; the end of the process releases both
+    const QByteArray text = AppMain::CommandShow.toLocal8Bit();
+    char *data = static_cast<char *>(block->data());
+    std::memcpy(data, text.constData(), size_t(text.size()));
+    data[text.size()] = '\0';
+    block->unlock();
+    block->detach();
+    delete block;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    parseArguments(argc, argv);
+
+    auto pidBlock = std::make_unique<QSharedMemory>(PidBlockKey);
+    if (!createPidBlock(*pidBlock)) {
+        if (Config::gOptions)
+            requestShow();
+        return -2;
+    }
+    if (pidBlock->lock()) {
+        const qint64 pid = qint64(::getpid());
+        std::memcpy(pidBlock->data(), &pid, sizeof(pid));
+        pidBlock->unlock();
+    }
+
+    QIcon::setFallbackThemeName(QStringLiteral("default-theme"));
+    auto app = std::make_unique<QApplication>(argc, argv);
+    auto translator = std::make_unique<Pyra::JovTranslator>(app.get());
+    translator->loadByCurrentLocale();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+
+    auto window = std::make_unique<AppMain>();
+    if (Config::gOptions || Config::showWindowAtStartup())
+        window->show();
+    else
+        JovMacOSNative::toggleDockIcon(false);
+
+    const int result = QApplication::exec();
+    window.reset();
+    translator.reset();
+    app.reset();
+    pidBlock.reset();
+    return result;
+}

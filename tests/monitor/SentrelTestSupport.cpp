@@ -1,0 +1,182 @@
+#include "SentrelTestSupport.h"
+
+#include "AppMain.h"
+#include "JovDefs.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QTest>
+
+#include <cstring>
+
+#include <signal.h>
+
+namespace SentrelTest {
+
+namespace {
+
+const QString MonitorPidKey = Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid");
+
+QByteArray readProcFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString dataFolder()
+{
+    return QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("com.morvane.Vistrela"));
+}
+
+QString monitorLog()
+{
+    QFile file(QDir(dataFolder()).filePath(QStringLiteral("ProcMon_Logs/ProcMonLog_%1.txt")
+                                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString readCommandBlock()
+{
+    QSharedMemory block(AppMain::CommandBlockKey);
+    if (!block.attach(QSharedMemory::ReadOnly))
+        return QString();
+    block.lock();
+    const char *data = static_cast<const char *>(block.constData());
+    const QString text = QString::fromLocal8Bit(data, int(qstrnlen(data, uint(block.size()))));
+    block.unlock();
+    block.detach();
+    return text;
+}
+
+bool writeCommandBlock(const QString &text)
+{
+    QSharedMemory block(AppMain::CommandBlockKey);
+    if (!block.attach(QSharedMemory::ReadWrite))
+        return false;
+    block.lock();
+    const QByteArray bytes = text.toLocal8Bit();
+    char *data = static_cast<char *>(block.data());
+    std::memcpy(data, bytes.constData(), size_t(bytes.size()));
+    data[bytes.size()] = '\0';
+    block.unlock();
+    block.detach();
+    return true;
+}
+
+qint64 readMonitorPid()
+{
+    QSharedMemory block(MonitorPidKey);
+    if (!block.attach(QSharedMemory::ReadOnly))
+        return 0;
+    qint64 pid = 0;
+    block.lock();
+    std::memcpy(&pid, block.constData(), sizeof(pid));
+    block.unlock();
+    block.detach();
+    return pid;
+}
+
+bool waitForMonitor(const QProcess *monitor, int timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeout) {
+        if (monitor->state() == QProcess::NotRunning)
+            return false;
+        if (readMonitorPid() == monitor->processId() && readCommandBlock() == QLatin1String("Ready"))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void removeLeftoverMonitorBlocks()
+{
+    const QStringList keys { MonitorPidKey, AppMain::CommandBlockKey,
+                             Pyra::JovDefs::ApplicationId + QStringLiteral(".WID000000001.pid") };
+    for (const QString &key : keys) {
+        // the last detach of a block nobody holds removes it
+        QSharedMemory block(key);
+        if (block.attach())
+            block.detach();
+    }
+}
+
+QList<PlayerProcess> playerProcesses()
+{
+    const QString program = QFileInfo(QStringLiteral(VISTRELA_PROGRAM)).canonicalFilePath();
+    const QByteArray tmp = "TMPDIR=" + qgetenv("TMPDIR");
+    QList<PlayerProcess> players;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString proc = QStringLiteral("/proc/") + entry;
+        if (QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath() != program)
+            continue;
+        if (!readProcFile(proc + QStringLiteral("/environ")).split('\0').contains(tmp))
+            continue;
+        QList<QByteArray> parts = readProcFile(proc + QStringLiteral("/cmdline")).split('\0');
+        if (!parts.isEmpty() && parts.last().isEmpty())
+            parts.removeLast();
+        PlayerProcess player;
+        player.pid = pid;
+        for (int i = 1; i < parts.size(); ++i)
+            player.arguments.append(QString::fromLocal8Bit(parts.at(i)));
+        players.append(player);
+    }
+    return players;
+}
+
+QProcess *Processes::start(const QString &program, const QStringList &arguments, const QStringList &environment)
+{
+    auto *process = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process->setProcessEnvironment(env);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    process->waitForStarted(5000);
+    m_children.append(process);
+    return process;
+}
+
+QProcess *Processes::startMonitor(const QStringList &arguments, const QStringList &environment)
+{
+    return start(QStringLiteral(SENTREL_PROGRAM), arguments, environment);
+}
+
+QProcess *Processes::startPlayer(const QStringList &arguments)
+{
+    return start(QStringLiteral(VISTRELA_PROGRAM), arguments, {});
+}
+
+void Processes::killAll()
+{
+    // monitors first, so that none restarts a player that is being ended
+    for (QProcess *process : std::as_const(m_children)) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    for (const PlayerProcess &player : playerProcesses())
+        ::kill(pid_t(player.pid), SIGKILL);
+    qDeleteAll(m_children);
+    m_children.clear();
+}
+
+} // namespace SentrelTest

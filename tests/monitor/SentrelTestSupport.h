@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+// Helpers for tests that run the real Sentrel (and player) programs of the build tree.
+namespace SentrelTest {
+
+struct PlayerProcess
+{
+    qint64 pid = 0;
+    QStringList arguments;
+};
+
+[[nodiscard]] QString dataFolder();
+// The monitor's day log as text ("" while there is none).
+[[nodiscard]] QString monitorLog();
+
+// The command block's text, "" when it cannot be attached.
+[[nodiscard]] QString readCommandBlock();
+bool writeCommandBlock(const QString &text);
+// The process id in the monitor's pid block, 0 when it cannot be attached.
+[[nodiscard]] qint64 readMonitorPid();
+// Waits until the monitor holds the pid block and its command block reads "Ready".
+bool waitForMonitor(const QProcess *monitor, int timeout = 10000);
+// Removes the blocks a killed monitor or player leaves behind.
+void removeLeftoverMonitorBlocks();
+
+// Player processes of this build tree started in this test's environment (same TMPDIR).
+[[nodiscard]] QList<PlayerProcess> playerProcesses();
+
+class Processes
+{
+public:
+    ~Processes() { killAll(); }
+    QProcess *startMonitor(const QStringList &arguments = {}, const QStringList &environment = {});
+    QProcess *startPlayer(const QStringList &arguments);
+    // Kills the started monitors and every player of this environment.
+    void killAll();
+
+private:
+    QProcess *start(const QString &program, const QStringList &arguments, const QStringList &environment);
+
+    QList<QProcess *> m_children;
+};
+
+} // namespace SentrelTest

@@ -1,0 +1,227 @@
+// The Sentrel program as a child process: single instance, show request, restart after a kill,
+// translations and bad settings databases. Needs a real display to see the window.
+#include "AppMain.h"
+#include "Config.h"
+#include "JovDefs.h"
+#include "ProcessInfo.h"
+#include "SentrelTestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSharedMemory>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace SentrelTest;
+
+namespace {
+
+// The monitor window's X window: viewable and where, from xwininfo.
+struct XWindow
+{
+    bool viewable = false;
+    QPoint position;
+};
+
+XWindow monitorWindow()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+    if (!tree.waitForFinished(3000))
+        return {};
+    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela Process Monitor\""),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(tree.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return {};
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), match.captured(1) });
+    if (!info.waitForFinished(3000))
+        return {};
+    const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
+    XWindow window;
+    window.viewable = text.contains(QLatin1String("Map State: IsViewable"));
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+    window.position = QPoint(x.match(text).captured(1).toInt(), y.match(text).captured(1).toInt());
+    return window;
+}
+
+} // namespace
+
+class TestSentrel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void secondStart_data();
+    void secondStart();
+    void lockedBlockGivesUp();
+    void restartAfterKill();
+    void japaneseTexts();
+    void badDatabase_data();
+    void badDatabase();
+
+private:
+    Processes m_processes;
+};
+
+void TestSentrel::init()
+{
+    QDir(dataFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(dataFolder()));
+}
+
+void TestSentrel::cleanup()
+{
+    m_processes.killAll();
+    removeLeftoverMonitorBlocks();
+}
+
+void TestSentrel::secondStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("show");
+    QTest::newRow("no option") << QStringList() << false;
+    QTest::newRow("-SW") << QStringList { "-SW" } << true;
+    QTest::newRow("-sw among others") << QStringList { "--id", "-sw" } << true;
+    QTest::newRow("--showwindow") << QStringList { "--showWINDOW" } << true;
+    QTest::newRow("--ShowWindow=1") << QStringList { "--ShowWindow=1" } << false;
+    QTest::newRow("cut short") << QStringList { "-s" } << false;
+}
+
+void TestSentrel::secondStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, show);
+    QProcess *first = m_processes.startMonitor();
+    QVERIFY(waitForMonitor(first));
+    QVERIFY(!monitorWindow().viewable);
+
+    QProcess *second = m_processes.startMonitor(arguments);
+    QVERIFY(second->waitForFinished(5000));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 254);
+    QCOMPARE(first->state(), QProcess::Running);
+
+    if (!show) {
+        QCOMPARE(readCommandBlock(), QString("Ready"));
+        QTest::qWait(1500);
+        QVERIFY(!monitorWindow().viewable);
+        QCOMPARE(readCommandBlock(), QString("Ready"));
+        return;
+    }
+    XWindow window;
+    while (!(window = monitorWindow()).viewable && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    const qint64 shownAfter = clock.elapsed();
+    qInfo("window shown %lld ms after the second start ended", shownAfter);
+    QVERIFY(window.viewable);
+    QVERIFY(shownAfter <= 1200);
+    // centred under the pointer, which Xvfb keeps in the middle of its 1920 × 1080 screen
+    QCOMPARE(window.position, QPoint(720, 380));
+    QCOMPARE(readCommandBlock(), QString("Ready"));
+}
+
+void TestSentrel::lockedBlockGivesUp()
+{
+    QVERIFY(waitForMonitor(m_processes.startMonitor()));
+
+    QSharedMemory block(AppMain::CommandBlockKey);
+    QVERIFY(block.attach(QSharedMemory::ReadWrite));
+    QVERIFY(block.lock());
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *second = m_processes.startMonitor({ "-sw" });
+    QVERIFY(second->waitForFinished(3900));
+    const qint64 gaveUpAfter = clock.elapsed();
+    qInfo("second start gave up after %lld ms", gaveUpAfter);
+    QCOMPARE(second->exitCode(), 254);
+    QVERIFY(gaveUpAfter >= 3000);
+    QTest::qWait(int(qMax<qint64>(0, 4000 - clock.elapsed())));
+    const QString text = QString::fromLocal8Bit(static_cast<const char *>(block.constData()));
+    block.unlock();
+    block.detach();
+    QCOMPARE(text, QString("Ready"));
+    QTest::qWait(1500);
+    QVERIFY(!monitorWindow().viewable);
+}
+
+void TestSentrel::restartAfterKill()
+{
+    QProcess *first = m_processes.startMonitor();
+    QVERIFY(waitForMonitor(first));
+    ::kill(pid_t(first->processId()), SIGKILL);
+    QVERIFY(first->waitForFinished(3000));
+
+    // the blocks the killed monitor left behind do not keep the next one from starting
+    QProcess *next = m_processes.startMonitor();
+    QVERIFY(waitForMonitor(next));
+    QTest::qWait(1500);
+    QCOMPARE(next->state(), QProcess::Running);
+    QProcess *third = m_processes.startMonitor();
+    QVERIFY(third->waitForFinished(5000));
+    QCOMPARE(third->exitCode(), 254);
+    QCOMPARE(next->state(), QProcess::Running);
+
+    // any other text becomes "Ready"; "Show" in any case shows the window
+    QVERIFY(writeCommandBlock(QStringLiteral("rEaDy?")));
+    QTRY_COMPARE_WITH_TIMEOUT(readCommandBlock(), QString("Ready"), 1200);
+    QVERIFY(!monitorWindow().viewable);
+    QVERIFY(writeCommandBlock(QStringLiteral("sHOW")));
+    QTRY_VERIFY_WITH_TIMEOUT(monitorWindow().viewable, 1200);
+    QCOMPARE(readCommandBlock(), QString("Ready"));
+}
+
+void TestSentrel::japaneseTexts()
+{
+    QProcess *monitor = m_processes.startMonitor({}, { "LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8" });
+    QVERIFY(waitForMonitor(monitor));
+    // no settings database: the window's own line and the library's line, both in Japanese
+    QTRY_VERIFY_WITH_TIMEOUT(monitorLog().contains(QString::fromUtf8("監視を開始できません。")), 8000);
+    QVERIFY(monitorLog().contains(QString::fromUtf8("Vistrela の設定が存在しません。")));
+    QCOMPARE(monitor->state(), QProcess::Running);
+}
+
+void TestSentrel::badDatabase_data()
+{
+    QTest::addColumn<bool>("textFile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << false << "The settings of Vistrela does not exist.";
+    QTest::newRow("text file") << true << "The settings of Vistrela is probably corrupted.";
+}
+
+void TestSentrel::badDatabase()
+{
+    QFETCH(bool, textFile);
+    QFETCH(QString, reason);
+    const QString db = QDir(dataFolder()).filePath("AppConfig.db");
+    if (textFile) {
+        QFile file(db);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database\n");
+    }
+    Config::setAppDataFolderPath(dataFolder());
+    Config::setTargetInfoList(QList<ProcessInfo> { ProcessInfo("WID000000001", {}, true, {}, 0, JovPmDefs::Unmonitoring) });
+    QVERIFY(Config::save());
+
+    QProcess *monitor = m_processes.startMonitor();
+    QVERIFY(waitForMonitor(monitor));
+    QTRY_VERIFY_WITH_TIMEOUT(monitorLog().contains("Unable to start monitoring."), 8000);
+    QVERIFY(monitorLog().contains(reason));
+    QTest::qWait(4000);
+    QCOMPARE(monitor->state(), QProcess::Running);
+    QVERIFY(playerProcesses().isEmpty());
+    QCOMPARE(QFileInfo::exists(db), textFile);
+}
+
+QTEST_MAIN(TestSentrel)
+#include "tst_sentrel.moc"

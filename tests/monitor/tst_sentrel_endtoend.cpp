@@ -1,0 +1,115 @@
+// Sentrel and the real player of the build tree: a killed player window is started again and
+// answers, and the monitor's day log tells the story once.
+#include "Config.h"
+#include "JovIpcClient.h"
+#include "JovIpcCommand.h"
+#include "ProcessInfo.h"
+#include "SentrelTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace SentrelTest;
+
+namespace {
+
+const QString MainId = QStringLiteral("WID000000001");
+
+// The reply's parameter to one request, "" when none came.
+QString request(const QString &windowId, const QString &command)
+{
+    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
+    client.setReplyTimeout(2000);
+    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
+    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
+    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, command, QString() }));
+    QElapsedTimer clock;
+    clock.start();
+    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    return received.isEmpty() ? QString() : Pyra::JovIpcCommand::parse(received.first().at(0).toString()).parameter;
+}
+
+bool answers(const QString &windowId)
+{
+    return !request(windowId, Pyra::JovIpcCommand::Cmd_GetRunning).isEmpty();
+}
+
+} // namespace
+
+class TestSentrelEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void restartsAKilledPlayer();
+
+private:
+    Processes m_processes;
+};
+
+void TestSentrelEndToEnd::cleanup()
+{
+    m_processes.killAll();
+    removeLeftoverMonitorBlocks();
+}
+
+void TestSentrelEndToEnd::restartsAKilledPlayer()
+{
+    QProcess *player = m_processes.startPlayer({ "--withoutSplashScreen" });
+    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QVERIFY(QFileInfo::exists(QDir(dataFolder()).filePath("AppConfig.db")));
+
+    Config::setAppDataFolderPath(dataFolder());
+    QVERIFY(Config::load());
+    Config::setTargetInfoList(QList<ProcessInfo> { ProcessInfo(MainId, {}, true, {}, 0, JovPmDefs::Unmonitoring) });
+    QVERIFY(Config::save());
+
+    QProcess *monitor = m_processes.startMonitor();
+    QVERIFY(waitForMonitor(monitor));
+    const QString working = QStringLiteral("Vistrela (WID000000001) is working.");
+    const QString down = QStringLiteral("Vistrela (WID000000001) is down.");
+    const QString starting = QStringLiteral("Starting up Vistrela (WID000000001)...");
+    QTRY_VERIFY_WITH_TIMEOUT(monitorLog().count(working) == 1, 15000);
+
+    ::kill(pid_t(player->processId()), SIGKILL);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(player->waitForFinished(3000));
+    const QStringList restartArguments { "--withoutSplashScreen", "--id", MainId };
+    auto restarted = [&] {
+        const QList<PlayerProcess> players = playerProcesses();
+        return players.size() == 1 && players.first().arguments == restartArguments;
+    };
+    while (!restarted() && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    const qint64 restartMs = clock.elapsed();
+    QVERIFY2(restarted(), qPrintable(monitorLog()));
+    while (!answers(MainId) && clock.elapsed() < 40000)
+        QTest::qWait(100);
+    const qint64 answerMs = clock.elapsed();
+    qInfo("kill to restart: %lld ms, kill to answer: %lld ms", restartMs, answerMs);
+    QVERIFY(restartMs <= 8000);
+    QVERIFY(answers(MainId));
+
+    QTRY_VERIFY_WITH_TIMEOUT(monitorLog().count(working) == 2, 15000);
+    QTest::qWait(3000);
+    const QString log = monitorLog();
+    QCOMPARE(log.count(down), 1);
+    QCOMPARE(log.count(starting), 1);
+    QCOMPARE(log.count(working), 2);
+    const int firstWorking = int(log.indexOf(working));
+    QVERIFY(firstWorking < log.indexOf(down));
+    QVERIFY(log.indexOf(down) < log.indexOf(starting));
+    QVERIFY(log.indexOf(starting) < log.lastIndexOf(working));
+    QCOMPARE(monitor->state(), QProcess::Running);
+    QCOMPARE(playerProcesses().size(), 1);
+}
+
+QTEST_MAIN(TestSentrelEndToEnd)
+#include "tst_sentrel_endtoend.moc"
