@@ -28,7 +28,8 @@ configure_and_build() {
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "$@"
     fi
-    cmake --build "$dir"
+    # BUILD_TARGETS="a b" builds only those targets
+    cmake --build "$dir" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 install_missing_packages

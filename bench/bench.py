@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Measures the running player from outside: screen grabs through the X server (ffmpeg x11grab),
+the process's /proc figures and its day log. Prints one JSON line per figure, then a table.
+
+Usage: bench.py <player program> <work folder>   (DISPLAY must name an 800x600 X screen)
+"""
+import json
+import os
+import signal
+import sqlite3
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+W, H = 800, 600           # screen and window size
+GW, GH = 32, 24           # size of the grabs after scaling
+FPS = 50                  # grabs per second (one every 20 ms)
+DATA_ID = "WID000000001"
+LOGO_MS = 2000            # least time of the start-up logo item
+
+# name -> colour of every content item; a grab is named after the nearest one
+COLOURS = {
+    "red": (220, 30, 30), "green": (30, 200, 60), "blue": (40, 60, 220), "magenta": (200, 40, 200),
+    "cyan": (40, 200, 200), "yellow": (230, 220, 40), "orange": (240, 140, 20), "purple": (130, 40, 230),
+    "gray": (128, 128, 128), "teal": (20, 110, 110),
+}
+
+PLAYER = WORK = DATA = None
+
+
+def log(*args):
+    print("#", *args, file=sys.stderr, flush=True)
+
+
+def run(*cmd):
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+
+
+def hexc(name):
+    return "0x%02X%02X%02X" % COLOURS[name]
+
+
+# ---- content ----
+
+def image(path, name, w, h):
+    run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", f"color=c={hexc(name)}:s={w}x{h}",
+        "-frames:v", "1", "-q:v", "3", path)
+
+
+def video(path, name, seconds):
+    run("ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+        f"color=c={hexc(name)}:s=640x360:r=30:d={seconds}", "-c:v", "libx264", "-pix_fmt", "yuv420p", path)
+
+
+def pdf(path, names):
+    """A PDF with one page per colour, each page filled with it."""
+    objs = []
+    kids = []
+    n_pages = len(names)
+    for i, name in enumerate(names):
+        page_no, content_no = 3 + 2 * i, 4 + 2 * i
+        kids.append(f"{page_no} 0 R")
+    objs.append("<< /Type /Catalog /Pages 2 0 R >>")
+    objs.append(f"<< /Type /Pages /Kids [{' '.join(kids)}] /Count {n_pages} >>")
+    for i, name in enumerate(names):
+        r, g, b = (c / 255 for c in COLOURS[name])
+        stream = f"{r:.3f} {g:.3f} {b:.3f} rg 0 0 800 600 re f"
+        objs.append(f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 800 600] /Contents {4 + 2 * i} 0 R >>")
+        objs.append(f"<< /Length {len(stream)} >>\nstream\n{stream}\nendstream")
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for i, body in enumerate(objs):
+        offsets.append(len(out))
+        out += f"{i + 1} 0 obj\n{body}\nendobj\n".encode()
+    xref = len(out)
+    out += f"xref\n0 {len(objs) + 1}\n0000000000 65535 f \n".encode()
+    for off in offsets:
+        out += f"{off:010d} 00000 n \n".encode()
+    out += f"trailer\n<< /Size {len(objs) + 1} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def make_content():
+    c = os.path.join(WORK, "content")
+    common = os.path.join(c, "common")
+    os.makedirs(common, exist_ok=True)
+    if not os.path.exists(os.path.join(common, "done")):
+        log("making content")
+        image(f"{common}/red.jpg", "red", 1920, 1080)
+        image(f"{common}/green.png", "green", 1280, 720)
+        pdf(f"{common}/pages.pdf", ["blue", "magenta", "cyan"])
+        video(f"{common}/yellow.mp4", "yellow", 3)
+        image(f"{common}/orange.jpg", "orange", 640, 480)
+        image(f"{common}/big.jpg", "gray", 9000, 5000)
+        video(f"{common}/purple.mp4", "purple", 3)
+        image(f"{common}/small.jpg", "gray", 80, 45)
+        with open(f"{common}/page.html", "w") as f:
+            f.write("<!DOCTYPE html><html><body style='margin:0;background:#%02x%02x%02x'></body></html>"
+                    % COLOURS["teal"])
+        with open(f"{common}/page.url", "w") as f:
+            f.write(f"[InternetShortcut]\nURL=file://{common}/page.html\n")
+        open(os.path.join(common, "done"), "w").close()
+
+    def folder(name, files):
+        path = os.path.join(c, name)
+        os.makedirs(path, exist_ok=True)
+        for i, f in enumerate(files):
+            link = os.path.join(path, "%02d_%s" % (i + 1, f))
+            if not os.path.lexists(link):
+                os.symlink(os.path.join(common, f), link)
+        return path
+
+    switch = ["red.jpg", "green.png", "pages.pdf", "yellow.mp4", "orange.jpg", "big.jpg", "purple.mp4"]
+    return {
+        "switch": folder("switch", switch),
+        "mixed": folder("mixed", switch + ["page.url"]),
+        "idle": folder("idle", ["red.jpg"]),
+        "big": folder("big", ["big.jpg"]),
+        "small": folder("small", ["small.jpg"]),
+    }
+
+
+# ---- settings: a legacy settings file migrated on the first start, then the database row ----
+
+def db_path():
+    return os.path.join(DATA, "AppConfig.db")
+
+
+def prepare_settings(folder):
+    os.makedirs(DATA, exist_ok=True)
+    if os.path.exists(db_path()):
+        return
+    with open(os.path.join(DATA, "App.config"), "w") as f:
+        f.write(f"[Windows]\nRect=@Rect(0 0 {W} {H})\n[Basic]\nDir={folder}\n[Content]\nDuration=5000\n"
+                "[Transition]\nType=0\nDuration=0\n[MotionEffect]\nType=0\n[Others]\nHideCursor=true\n")
+    p = start_player()
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        try:
+            con = sqlite3.connect(db_path())
+            if con.execute("SELECT COUNT(*) FROM AppConfig_TBL").fetchone()[0] > 0:
+                con.close()
+                break
+            con.close()
+        except sqlite3.Error:
+            pass
+        time.sleep(0.2)
+    time.sleep(2)  # the settings pane stores the record once more when it has loaded
+    stop_player(p)
+    settings({"Basic.Logging": True, "Basic.LogContentStart": True})
+
+
+def settings(values):
+    """Sets "Group.Key" values of the main window's row."""
+    con = sqlite3.connect(db_path())
+    row = con.execute("SELECT Basic, Content, Transition, MotionEffect, Others FROM AppConfig_TBL WHERE Id=?",
+                      (DATA_ID,)).fetchone()
+    groups = dict(zip(["Basic", "Content", "Transition", "MotionEffect", "Others"],
+                      [json.loads(g or "{}") for g in row]))
+    for key, value in values.items():
+        group, name = key.split(".")
+        groups[group][name] = value
+    for g, o in groups.items():
+        con.execute(f"UPDATE AppConfig_TBL SET {g}=? WHERE Id=?", (json.dumps(o), DATA_ID))
+    con.commit()
+    con.close()
+
+
+# ---- the player process ----
+
+def start_player():
+    return subprocess.Popen([PLAYER, "--withoutSplashScreen"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def stop_player(p):
+    if p.poll() is None:
+        os.killpg(p.pid, signal.SIGTERM)  # the web engine's helpers too
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+    time.sleep(0.3)
+
+
+def proc_status(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def day_log():
+    folder = os.path.join(DATA, "Logs", DATA_ID)
+    logs = sorted(f for f in os.listdir(folder) if f.startswith("logs_")) if os.path.isdir(folder) else []
+    return os.path.join(folder, logs[-1]) if logs else None
+
+
+def content_starts():
+    path = day_log()
+    if not path:
+        return 0
+    with open(path, errors="replace") as f:
+        return sum(1 for line in f if "[Content Start]" in line)
+
+
+# ---- screen grabs ----
+
+class Grabber:
+    def __init__(self):
+        self.frames = []  # (monotonic seconds, bytes)
+        self.proc = subprocess.Popen(
+            ["ffmpeg", "-loglevel", "error", "-fflags", "nobuffer", "-f", "x11grab", "-draw_mouse", "0",
+             "-framerate", str(FPS), "-video_size", f"{W}x{H}", "-i", os.environ["DISPLAY"], "-fps_mode", "passthrough",
+             "-vf", f"scale={GW}:{GH}:flags=area", "-pix_fmt", "rgb24", "-f", "rawvideo", "-flush_packets", "1",
+             "-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        size = GW * GH * 3
+        while True:
+            data = self.proc.stdout.read(size)
+            if len(data) < size:
+                return
+            self.frames.append((time.monotonic(), data))
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        self.thread.join(2)
+
+
+def pixel(frame, x, y):
+    i = (y * GW + x) * 3
+    return frame[i], frame[i + 1], frame[i + 2]
+
+
+def is_black(frame):
+    return max(frame) < 24
+
+
+def label(frame):
+    """The item a grab shows, told by the left and right edges (clear of the logo and the bars)."""
+    cells = [pixel(frame, x, y) for y in range(3, GH - 3) for x in (0, 1, 2, GW - 3, GW - 2, GW - 1)]
+    med = tuple(statistics.median(c[i] for c in cells) for i in range(3))
+    if is_black(frame):
+        return "black"
+    best, dist = None, 1e9
+    for name, colour in COLOURS.items():
+        d = max(abs(a - b) for a, b in zip(med, colour))
+        if d < dist:
+            best, dist = name, d
+    return best if dist <= 50 else "neither"
+
+
+# ---- figures ----
+
+def start_figures(folder, runs=5):
+    settings({"Basic.Dir": folder, "Content.Duration": 5000})
+    first_frame, first_content = [], []
+    for _ in range(runs):
+        g = Grabber()
+        time.sleep(1.0)
+        baseline = g.frames[-1][1]
+        t0 = time.monotonic()
+        p = start_player()
+        deadline = t0 + 15
+        ff = fc = None
+        while time.monotonic() < deadline and fc is None:
+            time.sleep(0.1)
+            for t, f in list(g.frames):
+                if t < t0:
+                    continue
+                if ff is None and f != baseline and max(abs(a - b) for a, b in zip(f, baseline)) > 16:
+                    ff = t - t0
+                if fc is None and label(f) == "red":
+                    fc = t - t0
+        stop_player(p)
+        g.stop()
+        if ff is not None:
+            first_frame.append(ff * 1000)
+        if fc is not None:
+            first_content.append(fc * 1000)
+        log(f"start: first frame {ff}, first content {fc}")
+    return (statistics.median(first_frame) if first_frame else None,
+            statistics.median(first_content) if first_content else None)
+
+
+def switch_figures(folder, duration_ms=1000, switches=50, black_window=20):
+    settings({"Basic.Dir": folder, "Content.Duration": duration_ms})
+    g = Grabber()
+    p = start_player()
+    # past the start-up logo's fade and the first few items
+    time.sleep(7.0)
+    t_start = time.monotonic()
+    time.sleep((switches + 2) * duration_ms / 1000 + 2)
+    stop_player(p)
+    g.stop()
+    seq = [(t, label(f)) for t, f in g.frames if t >= t_start]
+    # changes between items: the first grab of each new item
+    changes = []  # (time, from, to, grabs in between that show no item)
+    current, gap = None, 0
+    for t, name in seq:
+        if name in ("black", "neither"):
+            if current is not None:
+                gap += 1
+            continue
+        if current is None:
+            current = name
+        elif name != current:
+            changes.append((t, current, name, gap))
+            current = name
+            gap = 0
+        else:
+            gap += 0  # grabs showing the same item again end nothing
+    if os.environ.get("BENCH_DEBUG"):
+        runs = []
+        for t, name in seq:
+            if runs and runs[-1][0] == name:
+                runs[-1][1] += 1
+            else:
+                runs.append([name, 1, round((t - t_start) * 1000)])
+        log("grabs: " + " ".join(f"{n}x{c}@{t}" for n, c, t in runs))
+    intervals = [(b[0] - a[0]) * 1000 for a, b in zip(changes, changes[1:])]
+    late = [max(0.0, i - duration_ms) for i in intervals[:switches]]
+    black = sum(c[3] for c in changes[:black_window])
+    stray = [n for _, n in seq if n in ("black", "neither")]
+    grab_ms = 1000 * (seq[-1][0] - seq[0][0]) / max(1, len(seq) - 1) if seq else None
+    log(f"switch: {len(changes)} changes, {len(stray)} grabs without an item, grab every {grab_ms:.1f} ms")
+    return {
+        "black": black, "changes": len(changes), "grab_ms": grab_ms,
+        "late_median": statistics.median(late) if late else None, "late_max": max(late) if late else None,
+        "late_count": len(late),
+    }
+
+
+def rss_figures(folder, duration_ms=100, switches=2000, every=100):
+    settings({"Basic.Dir": folder, "Content.Duration": duration_ms})
+    p = start_player()
+    base = content_starts()
+    samples, peak = [], 0
+    t0 = time.monotonic()
+    next_mark = every
+    while True:
+        n = content_starts() - base
+        rss = proc_status(p.pid, "VmRSS")
+        peak = max(peak, rss)
+        while n >= next_mark and next_mark <= switches:
+            samples.append((next_mark, rss))
+            next_mark += every
+        if n >= switches or time.monotonic() - t0 > 900 or p.poll() is not None:
+            break
+        time.sleep(0.05)
+    stop_player(p)
+    elapsed = time.monotonic() - t0
+    tail = [(x, y) for x, y in samples if x >= 200]
+    slope = None
+    if len(tail) >= 2:
+        mx = sum(x for x, _ in tail) / len(tail)
+        my = sum(y for _, y in tail) / len(tail)
+        slope = sum((x - mx) * (y - my) for x, y in tail) / sum((x - mx) ** 2 for x, _ in tail) * 100
+    log(f"rss: {len(samples)} samples over {elapsed:.0f} s: " + " ".join(f"{y // 1024}" for _, y in samples))
+    return {"slope": slope, "peak_kb": peak, "switches": samples[-1][0] if samples else 0,
+            "seconds": elapsed, "samples": samples}
+
+
+def idle_cpu(folder, seconds=10):
+    settings({"Basic.Dir": folder, "Content.Duration": 60000})
+    p = start_player()
+    time.sleep(7.0)  # the logo has faded and the bars have hidden
+    hz = os.sysconf("SC_CLK_TCK")
+    a, ta = cpu_ticks(p.pid), time.monotonic()
+    time.sleep(seconds)
+    b, tb = cpu_ticks(p.pid), time.monotonic()
+    stop_player(p)
+    return 100.0 * (b - a) / hz / (tb - ta)
+
+
+def shown_rss(folder, expect):
+    settings({"Basic.Dir": folder, "Content.Duration": 60000})
+    g = Grabber()
+    p = start_player()
+    time.sleep(7.0)
+    shown = label(g.frames[-1][1]) if g.frames else None
+    rss, hwm = proc_status(p.pid, "VmRSS"), proc_status(p.pid, "VmHWM")
+    stop_player(p)
+    g.stop()
+    if shown != expect:
+        f = g.frames[-1][1]
+        log(f"expected {expect} on screen, saw {shown}: {[pixel(f, x, GH // 2) for x in (0, GW // 2, GW - 1)]}")
+    return rss, hwm
+
+
+def main():
+    global PLAYER, WORK, DATA
+    PLAYER, WORK = sys.argv[1], sys.argv[2]
+    DATA = os.path.join(os.environ["XDG_DATA_HOME"], "com.morvane.Vistrela")
+    folders = make_content()
+    prepare_settings(folders["switch"])
+
+    results = []
+
+    def out(name, value, target, ok, unit="", **extra):
+        line = {"figure": name, "value": None if value is None else round(value, 1), "unit": unit,
+                "target": target, "met": bool(ok) if value is not None else False}
+        line.update(extra)
+        results.append(line)
+        print(json.dumps(line), flush=True)
+
+    only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode").split(","))
+    if "start" in only:
+        ff, fc = start_figures(folders["switch"])
+        out("start_to_first_frame_ms", ff, "<= 1000", ff is not None and ff <= 1000, "ms", runs=5)
+        # the start-up logo item stays at least 2000 ms; the first file may follow 500 ms after that
+        out("start_to_first_content_ms", fc, "<= first frame + 2500", fc is not None and ff is not None
+            and fc <= ff + LOGO_MS + 500, "ms", runs=5)
+    if "switch" in only:
+        s = switch_figures(folders["switch"])
+        out("black_frames_at_switch", s["black"], "0", s["black"] == 0, "grabs", switches=min(20, s["changes"]),
+            grab_every_ms=round(s["grab_ms"] or 0, 1))
+        out("switch_late_ms", s["late_median"], "median <= 100", s["late_median"] is not None
+            and s["late_median"] <= 100, "ms", max=None if s["late_max"] is None else round(s["late_max"], 1),
+            switches=s["late_count"], display_ms=1000)
+    if "rss" in only:
+        duration = int(os.environ.get("BENCH_RSS_DISPLAY_MS", "100"))
+        r = rss_figures(folders["mixed"], duration_ms=duration)
+        out("rss_slope_kb_per_100_switches", r["slope"], "<= 1024", r["slope"] is not None
+            and r["slope"] <= 1024, "kB", peak_rss_kb=r["peak_kb"], switches=r["switches"],
+            display_ms=duration, seconds=round(r["seconds"]))
+    if "idle" in only:
+        cpu = idle_cpu(folders["idle"])
+        out("idle_cpu_percent", cpu, "<= 2", cpu <= 2, "%", cores=os.cpu_count())
+    if "decode" in only:
+        small_rss, small_hwm = shown_rss(folders["small"], "gray")
+        big_rss, big_hwm = shown_rss(folders["big"], "gray")
+        cost = (big_rss - small_rss) * 1024
+        out("decoded_bytes_9000x5000", cost, "<= 10485760", cost <= 10 * 1024 * 1024, "bytes",
+            peak_delta_bytes=(big_hwm - small_hwm) * 1024, window=f"{W}x{H}")
+
+    print()
+    print(f"{'figure':34} {'value':>12} {'unit':6} {'target':24} met")
+    for r in results:
+        v = "-" if r["value"] is None else f"{r['value']:.1f}"
+        print(f"{r['figure']:34} {v:>12} {r['unit']:6} {r['target']:24} {'yes' if r['met'] else 'NO'}")
+    print(f"cores: {os.cpu_count()}")
+
+
+if __name__ == "__main__":
+    main()
