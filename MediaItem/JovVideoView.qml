@@ -17,6 +17,8 @@ Rectangle {
     readonly property string itemType: "video"
     property var videoOutput: output
     property bool isZChanging: false
+    // nothing drawn before the first picture, so the item below stays seen until then
+    property bool hasFrame: false
 
     readonly property bool shaderOn: contrastAdjustmentBt2020 || scale > 1.0
 
@@ -25,6 +27,7 @@ Rectangle {
     width: parentItem ? parentItem.width : 640
     height: parentItem ? parentItem.height : 360
     color: "black"
+    opacity: hasFrame ? 1.0 : 0.0
     visible: false
 
     onZChanged: {
@@ -46,12 +49,12 @@ Rectangle {
         visible: true
     }
 
-    // holds the output while no item's player does
+    // holds the output while no item's player does; its black clip is loaded only then, so that
+    // it never lays a black picture over the item below before the item's first frame
     MediaPlayer {
         id: innerPlayer
         audioOutput: AudioOutput {}
         videoOutput: output
-        source: "qrc:/videos/black.mp4"
     }
 
     ShaderEffectSource {
@@ -87,6 +90,7 @@ Rectangle {
     function releaseObject() {
         assigned = false
         innerPlayer.videoOutput = output
+        innerPlayer.source = "qrc:/videos/black.mp4"
         innerPlayer.setPosition(0)
         innerPlayer.play()
     }

@@ -346,7 +346,7 @@ def switch_figures(folder, duration_ms=1000, switches=50, black_window=20):
     }
 
 
-def rss_figures(folder, duration_ms=100, switches=2000, every=100):
+def rss_figures(folder, duration_ms=100, switches=2000, every=100, max_seconds=300):
     settings({"Basic.Dir": folder, "Content.Duration": duration_ms})
     p = start_player()
     base = content_starts()
@@ -360,7 +360,7 @@ def rss_figures(folder, duration_ms=100, switches=2000, every=100):
         while n >= next_mark and next_mark <= switches:
             samples.append((next_mark, rss))
             next_mark += every
-        if n >= switches or time.monotonic() - t0 > 900 or p.poll() is not None:
+        if n >= switches or time.monotonic() - t0 > max_seconds or p.poll() is not None:
             break
         time.sleep(0.05)
     stop_player(p)
@@ -435,7 +435,8 @@ def main():
             switches=s["late_count"], display_ms=1000)
     if "rss" in only:
         duration = int(os.environ.get("BENCH_RSS_DISPLAY_MS", "100"))
-        r = rss_figures(folders["mixed"], duration_ms=duration)
+        r = rss_figures(folders["mixed"], duration_ms=duration,
+                        max_seconds=int(os.environ.get("BENCH_RSS_SECONDS", "300")))
         out("rss_slope_kb_per_100_switches", r["slope"], "<= 1024", r["slope"] is not None
             and r["slope"] <= 1024, "kB", peak_rss_kb=r["peak_kb"], switches=r["switches"],
             display_ms=duration, seconds=round(r["seconds"]))

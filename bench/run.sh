@@ -2,7 +2,8 @@
 # Benchmarks of the playing player: builds a release build in build-release, makes its own content,
 # runs the real player under Xvfb (800x600) with a fresh HOME and data folder, and prints one JSON
 # line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode picks figures;
-# BENCH_RSS_DISPLAY_MS sets the display time of the 2000-switch loop (100 ms by default).
+# BENCH_RSS_DISPLAY_MS sets the display time of the 2000-switch loop (100 ms by default) and
+# BENCH_RSS_SECONDS the longest time it may take (300 s; the figure says how many switches it saw).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

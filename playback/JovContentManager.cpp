@@ -361,8 +361,9 @@ JovContentManager::Times JovContentManager::timesOf(const QSharedPointer<JovMedi
         return times;
     const qint64 d = m_config->duration();
     if (mediaInfo->onlyOnce()) {
+        // the logo and the blank node keep their own time, so the first file is ready when it ends
         times.display = mediaInfo->duration();
-        times.preload = d;
+        times.preload = mediaInfo->duration();
         return times;
     }
     const bool video = mediaInfo->type() == JovDefs::MediaType_Video;

@@ -573,7 +573,7 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
 
     const JovAbstractTransitionItem *head = item->headTransitionItem();
     if ((!head || head->transition().typeNumber() == 0) && m_previous)
-        m_previous->setVisible(false);
+        hidePreviousBelow(item);
 
     const auto shown = item->mediaInfo();
     if (shown) {
@@ -588,6 +588,27 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
         }
     }
     emit mediaItemStarted(shown);
+}
+
+// Without a transition the previous item goes at once, except below a video without a picture
+// yet: it stays until the first frame, or at most FirstFrameWaitMs, so no black shows between.
+void JovScreenManager::hidePreviousBelow(const QSharedPointer<JovAbstractMediaItem> &item)
+{
+    auto *video = qobject_cast<JovVideoItem *>(item.data());
+    if (!video || video->hasFrame()) {
+        m_previous->setVisible(false);
+        return;
+    }
+    const QPointer<JovAbstractMediaItem> shown(item.data());
+    const QSharedPointer<JovAbstractMediaItem> previous = m_previous;
+    const QWeakPointer<JovAbstractMediaItem> below = previous;
+    auto hide = [this, shown, below] {
+        const QSharedPointer<JovAbstractMediaItem> previous = below.toStrongRef();
+        if (shown && m_current.data() == shown.data() && previous && m_previous == previous)
+            previous->setVisible(false);
+    };
+    connect(video, &JovVideoItem::firstFrameShown, this, hide, Qt::SingleShotConnection);
+    QTimer::singleShot(FirstFrameWaitMs, this, hide);
 }
 
 void JovScreenManager::pauseMediaItem(QSharedPointer<JovMediaInfo> mediaInfo)

@@ -59,6 +59,8 @@ public:
     // A request whose item cannot be made is retried at most this often before it is reported.
     static constexpr int MaxNextRetries = 3;
     static constexpr int ContentWaitMs = 5000;
+    // longest time the previous item stays below a video that has no picture yet
+    static constexpr int FirstFrameWaitMs = 1000;
 
 signals:
     void stateChanged(Pyra::JovDefs::PlayingStates state);
@@ -132,6 +134,7 @@ private:
     void doChangeNextMediaItem(const QSharedPointer<JovMediaInfo> &node, bool noSignal, bool immediatry);
     void doChangeCurrentMediaItem(const QSharedPointer<JovMediaInfo> &node, bool noSignal);
     void doStartMediaItem(const QSharedPointer<JovMediaInfo> &node, bool show);
+    void hidePreviousBelow(const QSharedPointer<JovAbstractMediaItem> &item);
     void setCreating(bool creating);
     void releaseItems();
     void finish();

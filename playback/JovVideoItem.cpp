@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QWaitCondition>
 
 #include <sys/stat.h>
@@ -235,7 +237,27 @@ QQuickItem *JovVideoItem::loadVisualItem()
     view->setZ(-3);
     QMetaObject::invokeMethod(view, "setVideoOutput", Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_player.data())));
     applyValuesToVisualItem(view);
+    watchFrames();
     return view;
+}
+
+void JovVideoItem::watchFrames()
+{
+    QVideoSink *sink = m_player ? m_player->videoSink() : nullptr;
+    if (!sink)
+        return;
+    // frames arrive on the decoder's thread; the view is changed on ours
+    connect(sink, &QVideoSink::videoFrameChanged, this, &JovVideoItem::onVideoFrame, Qt::QueuedConnection);
+}
+
+void JovVideoItem::onVideoFrame(const QVideoFrame &frame)
+{
+    if (m_hasFrame || !frame.isValid())
+        return;
+    m_hasFrame = true;
+    if (QQuickItem *view = visualItem())
+        view->setProperty("hasFrame", true);
+    emit firstFrameShown();
 }
 
 void JovVideoItem::applyValuesToVisualItem(QQuickItem *view)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QQuickItem;
+class QVideoFrame;
 
 namespace Pyra {
 
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] QString colorFormatName() const { return m_colorFormatName; }
     [[nodiscard]] QStringList linkPaths() const { return m_linkPaths; }
     [[nodiscard]] QString fragmentShader() const;
+    // A picture has reached the view: until then it draws nothing, so what lies below stays seen.
+    [[nodiscard]] bool hasFrame() const { return m_hasFrame; }
 
     // The per-user folder of the playback links (mode 0700, owned by this user), created when
     // missing; empty with a message when no such folder can be had.
@@ -52,6 +55,7 @@ signals:
     void mediaDurationChanged(qlonglong duration);
     void reachedNearByMediaEnd();
     void videoStarted();
+    void firstFrameShown();
     void contrastAdjustmentBt2020Changed(bool enabled);
 
 public slots:
@@ -80,10 +84,13 @@ private:
     // Links the node's file into the link folder under a fresh name; empty with a message on failure.
     [[nodiscard]] QString createLink(QString *message);
     void playLater();
+    void watchFrames();
+    void onVideoFrame(const QVideoFrame &frame);
 
     bool m_muted = false;
     QString m_colorFormatName;
     bool m_colourRead = false;
+    bool m_hasFrame = false;
     QSharedPointer<CMediaPlayer> m_player;
     qint64 m_mediaDuration = -1;
     QStringList m_linkPaths;

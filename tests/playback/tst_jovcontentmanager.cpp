@@ -29,6 +29,8 @@ private slots:
     void cleanup();
 
     void playsInNaturalOrderWithTheSettingsTime();
+    void logoKeepsItsOwnTimeAtAnyDisplayTime_data();
+    void logoKeepsItsOwnTimeAtAnyDisplayTime();
     void displayTimeFromTheName();
     void pauseKeepsTheRemainingTime();
     void nextReadyWhilePausedWaitsForResume();
@@ -87,6 +89,27 @@ void TestJovContentManager::playsInNaturalOrderWithTheSettingsTime()
     QVERIFY2(a2 - a1 >= 380 && a2 - a1 < 900, qPrintable(QString::number(a2 - a1)));
     QVERIFY2(a10 - a2 >= 380 && a10 - a2 < 900, qPrintable(QString::number(a10 - a2)));
     QVERIFY(h.fake.states.contains(JovDefs::PlayingState_Started));
+}
+
+void TestJovContentManager::logoKeepsItsOwnTimeAtAnyDisplayTime_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::newRow("short") << 400;
+    QTest::newRow("long") << 10000;
+}
+
+void TestJovContentManager::logoKeepsItsOwnTimeAtAnyDisplayTime()
+{
+    QFETCH(int, duration);
+    m_config->setDuration(duration);
+    m_config->setDataDirPath(folder(QStringLiteral("l"), { "a.png", "b.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    QVERIFY(h.waitShown(QStringLiteral("a.png"), 4000));
+    const qint64 wait = h.fake.timeOf("current", "a.png") - h.fake.timeOf("current", "<logo>");
+    QVERIFY2(wait >= 1900 && wait < 2600, qPrintable(QString::number(wait)));
 }
 
 void TestJovContentManager::displayTimeFromTheName()

@@ -1,3 +1,4 @@
 # A real window under Xvfb: shader transitions draw only there.
 vistrela_add_test(tst_jovscreenmanager_frames SOURCES ${source} "${CMAKE_CURRENT_SOURCE_DIR}/ScreenFixture.h"
-    LIBS vistrela_playback vistrela_qml XVFB TIMEOUT 120)
+    "${CMAKE_CURRENT_SOURCE_DIR}/VideoFixtures.h" "${CMAKE_CURRENT_SOURCE_DIR}/VideoFixtures.cpp"
+    LIBS vistrela_playback vistrela_qml Qt6::Multimedia XVFB TIMEOUT 120)

@@ -1,6 +1,7 @@
 #include "JovMediaInfo.h"
 #include "JovScreenManager.h"
 #include "ScreenFixture.h"
+#include "VideoFixtures.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -8,12 +9,14 @@
 
 using namespace Pyra;
 
-// What a viewer sees at the switch between two loaded pictures: never a black window.
+// What a viewer sees at the switch between two loaded items, with a fade and with a cut to a video:
+// never a black window.
 class TestJovScreenManagerFrames : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void noBlackFrameAtTheSwitch_data();
     void noBlackFrameAtTheSwitch();
 };
 
@@ -30,11 +33,27 @@ bool allBlack(const QImage &frame)
 }
 } // namespace
 
+void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch_data()
+{
+    QTest::addColumn<int>("transition");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("fade between pictures") << int(JovDefs::TransitionType_Fade) << false;
+    // the video's view has no picture until its player has decoded one
+    QTest::newRow("cut to a video") << int(JovDefs::TransitionType_None) << true;
+}
+
 void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
 {
+    QFETCH(int, transition);
+    QFETCH(bool, video);
     ScreenFixture fixture;
     fixture.addPicture("1.png", Qt::red);
-    fixture.addPicture("2.png", Qt::blue);
+    if (video)
+        QVERIFY(VideoFixtures::makeClip(QDir(fixture.contentFolder()).filePath(QStringLiteral("2.mp4")),
+                                        { 4000, 320, 240, 25, false }));
+    else
+        fixture.addPicture("2.png", Qt::blue);
+    fixture.config.setTransTypeNumber(transition);
     fixture.config.setTransDuration(500);
     fixture.config.setDuration(1500);
     QVERIFY(fixture.load());
@@ -71,5 +90,11 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
     QVERIFY(finished.wait(5000));
 }
 
-QTEST_MAIN(TestJovScreenManagerFrames)
+int main(int argc, char **argv)
+{
+    VideoFixtures::usePlatformMediaBackend();
+    QGuiApplication app(argc, argv);
+    TestJovScreenManagerFrames test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_jovscreenmanager_frames.moc"
