@@ -86,7 +86,9 @@ void JovWindowMonitor::setPaused(bool newPaused)
 
 void JovWindowMonitor::quit()
 {
-    setEnabled(false);
+    QMutexLocker locker(&m_enabledMutex);
+    m_quitRequested = true;
+    m_enabled = false;
 }
 
 void JovWindowMonitor::stopMainLoop()
@@ -196,7 +198,11 @@ void JovWindowMonitor::stopWindowProcesses(QList<QString> widList)
 
 void JovWindowMonitor::startMainLoop()
 {
-    setEnabled(true);
+    {
+        // a quit that came before the loop's first turn still ends it
+        QMutexLocker locker(&m_enabledMutex);
+        m_enabled = !m_quitRequested;
+    }
     QTimer::singleShot(LoopInterval, this, &JovWindowMonitor::mainLoop);
     emit started();
 }

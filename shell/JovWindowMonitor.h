@@ -108,6 +108,7 @@ private:
 
     mutable QMutex m_enabledMutex;
     bool m_enabled = false;
+    bool m_quitRequested = false;
     mutable QMutex m_pausedMutex;
     bool m_paused = false;
     mutable QMutex m_startQueueMutex;

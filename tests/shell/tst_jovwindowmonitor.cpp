@@ -91,6 +91,7 @@ private slots:
     void queues();
     void probesFromWorkerThread();
     void pausedLoopEndsWhenDisabled();
+    void quitBeforeTheFirstTurnEndsTheLoop();
     void stopProcess_data();
     void stopProcess();
     void windowCommands_data();
@@ -210,6 +211,17 @@ void TestJovWindowMonitor::probesFromWorkerThread()
     QCOMPARE(running.requests.first().parameter, JovIpcCommand::Param_True);
 
     monitor->quit();
+    QTRY_COMPARE_WITH_TIMEOUT(reports.finished, 1, 1000);
+}
+
+// The window manager may quit right after the list first opened, before the loop has turned.
+void TestJovWindowMonitor::quitBeforeTheFirstTurnEndsTheLoop()
+{
+    JovWindowMonitor monitor;
+    Reports reports(&monitor);
+    monitor.quit();
+    monitor.startMainLoop();
+    QVERIFY(!monitor.enabled());
     QTRY_COMPARE_WITH_TIMEOUT(reports.finished, 1, 1000);
 }
 
