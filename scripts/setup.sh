@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 # compiler-cache hits across checkouts in other folders
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=1
 
 install_missing_packages() {
     local wanted missing=()
