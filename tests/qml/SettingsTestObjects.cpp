@@ -15,6 +15,7 @@
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace Pyra;
@@ -120,6 +121,19 @@ QVariantMap SettingsTestObjects::storedRecord() const
             values.insert(QString::fromLatin1(property.name()), property.read(&stored));
     }
     return values;
+}
+
+bool SettingsTestObjects::makeFolder(const QString &path) const
+{
+    return QDir().mkpath(path);
+}
+
+int SettingsTestObjects::databaseWrites() const
+{
+    QSqlQuery query(JovDatabase::getDatabase());
+    if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
 }
 
 QString SettingsTestObjects::settingsFolder() const

@@ -40,6 +40,10 @@ public:
     // Every writable property of a second record loaded from the database as stored now;
     // empty (and a warning) when nothing is published or the load fails.
     Q_INVOKABLE [[nodiscard]] QVariantMap storedRecord() const;
+    // Makes the folder (and its parents); true when it exists afterwards.
+    Q_INVOKABLE bool makeFolder(const QString &path) const;
+    // Rows written through the settings database connection so far (SQLite's total_changes()).
+    Q_INVOKABLE [[nodiscard]] int databaseWrites() const;
     // The player's compiled translation ("ja"), or none for an empty language; retranslates.
     Q_INVOKABLE bool installTranslation(const QString &language);
     // Catches what the program would open with the system's handler for this URL scheme

@@ -6,6 +6,7 @@ QtObject {
     property int windowState: Qt.WindowNoState
     property int windowStates: Qt.WindowNoState
     property string currentMediaUri: ""
+    property bool hasClipboardText: false
 
     signal quitAppInQml()
     signal showHideTopBottomBar(bool visiblity)
@@ -16,6 +17,7 @@ QtObject {
     signal requestChangePageToHelp()
     signal requestMessageBox(string message, string type)
     signal messageCallbackFunctionChanged(string funcName)
+    signal clipboardTextDataChanged(bool hasText)
 
     property var fakeCalls: []
     property bool fakeQuitResult: true
@@ -34,6 +36,7 @@ QtObject {
         windowState = Qt.WindowNoState
         windowStates = Qt.WindowNoState
         currentMediaUri = ""
+        hasClipboardText = false
     }
 
     function quitApp() {
