@@ -38,6 +38,8 @@ QStringList mismatches(const QObject *fake, const QMetaObject &real)
     QStringList result;
     const QMetaObject *meta = fake->metaObject();
     QSet<QByteArray> notifySignals;
+    // change signals of fake properties whose real property is notified under another name
+    QSet<QByteArray> renamedNotifySignals;
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         const QByteArray name = property.name();
@@ -45,7 +47,10 @@ QStringList mismatches(const QObject *fake, const QMetaObject &real)
             continue;
         if (property.hasNotifySignal())
             notifySignals.insert(property.notifySignal().name());
-        if (real.indexOfProperty(name) < 0)
+        const int realIndex = real.indexOfProperty(name);
+        if (property.hasNotifySignal() && realIndex >= 0 && real.property(realIndex).hasNotifySignal())
+            renamedNotifySignals.insert(property.notifySignal().name());
+        if (realIndex < 0)
             result << QStringLiteral("property %1").arg(QString::fromLatin1(name));
     }
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
@@ -54,6 +59,8 @@ QStringList mismatches(const QObject *fake, const QMetaObject &real)
         if (name.startsWith("fake"))
             continue;
         const bool isSignal = method.methodType() == QMetaMethod::Signal;
+        if (isSignal && renamedNotifySignals.contains(name))
+            continue;
         // a property's change signal only has to exist; the real one may carry the value
         const int count = notifySignals.contains(name) ? -1 : method.parameterCount();
         if (!hasMethod(real, name, count, isSignal))

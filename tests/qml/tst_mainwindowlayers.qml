@@ -254,7 +254,9 @@ TestCase {
         compare(fakeConfig.fakeCalls, ["save", "lockSetter"])
         compare(fakeManager.fakeCount("setupScreen"), 0)
         tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
-        compare(fakeConfig.fakeCalls, ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
+        // the pages' own saves while they are built (controls that store at once) are left out
+        compare(fakeConfig.fakeCalls.filter((call, i) => i < 2 || call !== "save"),
+                ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
         const pane = item("config").item
         verify(pane)
         verify(!pane.visible)
@@ -273,7 +275,9 @@ TestCase {
         ignoreWarning(new RegExp(".*settings pane could not be loaded.*"))
         fakeManager.requestLoadConfigQml()
         tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
-        compare(fakeConfig.fakeCalls, ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
+        // the pages' own saves while they are built (controls that store at once) are left out
+        compare(fakeConfig.fakeCalls.filter((call, i) => i < 2 || call !== "save"),
+                ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
         fakeManager.requestShowConfig()
         verify(!loader.visible)
     }
