@@ -180,7 +180,7 @@ void TestManager::restartsAKilledWindowButNeverOneThatAnswers()
     QVERIFY2(gap > 3000, qPrintable(QStringLiteral("restart %1 ms after the first failed probe").arg(gap)));
     qInfo("restarted %lld ms after the first failed probe, answering %lld ms after the kill", gap,
           restart.listeningAt - killedAt);
-    QCOMPARE(results.of("succeededToStart", KilledWid).size(), 1);
+    QTRY_COMPARE(results.of("succeededToStart", KilledWid).size(), 1); // reported after the start task has seen it answer
     QTRY_VERIFY(!results.of("succeededToFind", KilledWid, restart.listeningAt).isEmpty());
 
     // the steady window answered throughout
