@@ -1,6 +1,7 @@
 #include "JovManager.h"
 
 #include "JovConfig.h"
+#include "JovGetLicenseText.h"
 #include "JovIpcManager.h"
 #include "JovLog.h"
 #include "JovMediaInfo.h"
@@ -10,15 +11,27 @@
 #include "JovVersionInfo.h"
 #include "JovVideoItem.h"
 #include "JovWindowManager.h"
+#include "MacGestureEventFilter.h"
 #include "MacOSNative.h"
 #include "ZibScheduler.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
 #include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -62,8 +75,16 @@ JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInf
     connect(m_barTimer, &QTimer::timeout, this, &JovManager::hideTopBottomBar);
     m_periodicBarTimer = new QTimer(this);
     m_periodicBarTimer->setInterval(10000);
+    m_rectSaveTimer = new QTimer(this);
+    m_rectSaveTimer->setInterval(500);
+    connect(m_rectSaveTimer, &QTimer::timeout, this, &JovManager::saveWindowRect);
+    m_stateSaveTimer = new QTimer(this);
+    m_stateSaveTimer->setInterval(500);
+    connect(m_stateSaveTimer, &QTimer::timeout, this, &JovManager::saveWindowState);
     m_rootWindowSearchTimer = new QTimer(this);
     m_rootWindowSearchTimer->setInterval(100);
+    connect(m_rootWindowSearchTimer, &QTimer::timeout, this, &JovManager::findRootWindowFirstTime);
+    m_rootWindowSearchTimer->start();
 
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &JovManager::onClipboardDataChanged, Qt::QueuedConnection);
@@ -71,11 +92,13 @@ JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInf
     connect(this, &JovManager::started, this, &JovManager::onStarted);
     connect(this, &JovManager::paused, this, &JovManager::onPaused);
     connect(this, &JovManager::stopped, this, &JovManager::onStopped);
+    buildMenuBar();
 }
 
 JovManager::~JovManager()
 {
     m_periodicBarTimer->stop();
+    delete m_menuBar;
 }
 
 void JovManager::attachObjectToQmlEngine(QQmlApplicationEngine *engine, QObject *object, const QString &name)
@@ -483,7 +506,139 @@ QWindow *JovManager::rootWindow() const
 
 bool JovManager::eventFilter(QObject *watched, QEvent *event)
 {
-    return QObject::eventFilter(watched, event);
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window || window->objectName() != QLatin1String("rootWindow"))
+        return QObject::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!testMovingHandles(mouse->position()) && !testResizingHandles(mouse->position()))
+            m_dragMode = 1;
+        if (m_config && m_config->windowPinning())
+            m_dragMode = 1;
+        if (m_dragMode != 1) {
+            m_movingOffset = mouse->globalPosition().toPoint() - window->position();
+            m_resizingCursor = mouse->globalPosition().toPoint();
+            m_resizingRect = window->geometry();
+            return true;
+        }
+        QTimer::singleShot(1, this, &JovManager::showTopBottomBar);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        m_dragMode = 0;
+        m_barTimer->start();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        m_modifiers = static_cast<QKeyEvent *>(event)->modifiers();
+        break;
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->buttons() == Qt::LeftButton)
+            dragTo(window, mouse->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::Move:
+        if (window->windowState() == Qt::WindowFullScreen)
+            qCDebug(lcManager) << "Winodw Moved! in fullscreen mode!!!";
+        else
+            onWindowRectChanged();
+        break;
+    case QEvent::Resize:
+        if (window->windowState() != Qt::WindowFullScreen)
+            onWindowRectChanged();
+        break;
+    case QEvent::WindowStateChange:
+        if (m_config) {
+            if (window->windowState() == Qt::WindowNoState)
+                m_config->setWindowRect(window->geometry());
+            m_config->setWindowState(window->windowState());
+        }
+        onWindowStateChanged();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool JovManager::testMovingHandles(const QPointF &position)
+{
+    static const std::pair<const char *, const char *> handles[] = {
+        { "topMovingHandle", "topBar" }, { "bottomMovingHandle", "bottomBar" } };
+    int mode = 2;
+    for (const auto &[handleName, barName] : handles) {
+        QQuickItem *handle = JovCommon::getItem(m_engine, QLatin1String(handleName));
+        QQuickItem *bar = JovCommon::getItem(m_engine, QLatin1String(barName));
+        if (handle && bar && QRectF(handle->x(), bar->y(), handle->width(), handle->height()).contains(position)) {
+            m_dragMode = mode;
+            return true;
+        }
+        mode = 4;
+    }
+    return false;
+}
+
+bool JovManager::testResizingHandles(const QPointF &position)
+{
+    QQuickItem *bar = JovCommon::getItem(m_engine, QStringLiteral("bottomBar"));
+    if (!bar)
+        return false;
+    static const std::pair<const char *, int> handles[] = {
+        { "bottomRightResizingHandle", 320 }, { "bottomLeftResizingHandle", 192 } };
+    for (const auto &[name, mode] : handles) {
+        QQuickItem *handle = JovCommon::getItem(m_engine, QLatin1String(name));
+        if (handle && QRectF(handle->x(), bar->y(), handle->width(), handle->height()).contains(position)) {
+            m_dragMode = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+void JovManager::dragTo(QWindow *window, const QPoint &cursor)
+{
+    m_lastCursor = cursor;
+    if (m_dragMode == 2 || m_dragMode == 4) {
+        if (window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            window->setWindowState(Qt::WindowNoState);
+            QTimer::singleShot(1, this, &JovManager::correctWindowPosAfterNormalized);
+        } else {
+            window->setPosition(cursor - m_movingOffset);
+        }
+        return;
+    }
+    const QPoint travel = cursor - m_resizingCursor;
+    QRect rect = m_resizingRect;
+    if (m_dragMode & 64)
+        rect.setBottom(qMax(rect.bottom() + travel.y(), rect.top() + window->minimumHeight() - 1));
+    if (m_dragMode & 256)
+        rect.setRight(qMax(rect.right() + travel.x(), rect.left() + window->minimumWidth() - 1));
+    if (m_dragMode & 128)
+        rect.setLeft(qMin(rect.left() + travel.x(), rect.right() - window->minimumWidth() + 1));
+    if (rect == m_resizingRect)
+        return;
+    window->setPosition(rect.topLeft());
+    window->resize(rect.size());
+    window->setWindowState(Qt::WindowNoState);
+}
+
+void JovManager::correctWindowPosAfterNormalized()
+{
+    QWindow *window = rootWindow();
+    if (!window || window->windowState() != Qt::WindowNoState)
+        return;
+    const QPoint cursor = m_lastCursor.isNull() ? QCursor::pos() : m_lastCursor;
+    QPoint topLeft(cursor.x() - window->width() / 2, window->y());
+    if (m_dragMode == 2)
+        topLeft.setY(cursor.y() - 16);
+    else if (m_dragMode == 4)
+        topLeft.setY(cursor.y() - window->height() + 16);
+    m_movingOffset = cursor - topLeft;
+    window->setPosition(topLeft);
 }
 
 Qt::WindowState JovManager::windowState() const
@@ -530,6 +685,11 @@ void JovManager::onReqSetWindowRect(QRect rect)
         window->resize(rect.size());
 }
 
+void JovManager::onConfigWindowRectChanged(QRect rect)
+{
+    onReqSetWindowRect(rect);
+}
+
 QRect JovManager::windowRect() const
 {
     const QWindow *window = rootWindow();
@@ -538,8 +698,11 @@ QRect JovManager::windowRect() const
 
 void JovManager::setWindowRect(QRect rect)
 {
-    if (QWindow *window = rootWindow())
-        window->setGeometry(rect);
+    QWindow *window = rootWindow();
+    if (!window)
+        return;
+    window->setPosition(rect.topLeft());
+    window->resize(rect.size());
 }
 
 void JovManager::toggleWindowState()
@@ -591,6 +754,39 @@ qreal JovManager::getFontHeight(QFont font) const
 
 void JovManager::callFunctionByName(QString) {}
 
+void JovManager::moveWindowTo(QString area)
+{
+    QWindow *window = rootWindow();
+    if (!window || !window->screen())
+        return;
+    const QRect screen = window->screen()->geometry();
+    const double halfWidth = screen.width() / 2.0;
+    const double halfHeight = screen.height() / 2.0;
+    const QSize quarter { int(halfWidth), int(halfHeight) };
+    const QString name = area.toLower();
+    QRect target;
+    if (name == QLatin1String("topleft")) {
+        target = QRect(screen.topLeft(), quarter);
+    } else if (name == QLatin1String("topright")) {
+        target = QRect(QPoint(int(screen.left() + halfWidth), screen.top()), quarter);
+    } else if (name == QLatin1String("bottomleft")) {
+        target = QRect(QPoint(screen.left(), int(screen.top() + halfHeight)), quarter);
+    } else if (name == QLatin1String("bottomright")) {
+        target = QRect(QPoint(int(screen.left() + halfWidth), int(screen.top() + halfHeight)), quarter);
+    } else if (name == QLatin1String("center")) {
+        const int width = int(screen.width() * 0.66);
+        const int height = int(screen.height() * 0.66);
+        const int right = screen.left() + screen.width() - 1;
+        const int bottom = screen.top() + screen.height() - 1;
+        target = QRect((screen.left() + right) / 2 - (width - 1) / 2, (screen.top() + bottom) / 2 - (height - 1) / 2,
+                       width, height);
+    } else {
+        return;
+    }
+    window->setPosition(target.topLeft());
+    window->resize(target.size());
+}
+
 bool JovManager::setTopmost(bool topmost)
 {
     QWindow *window = rootWindow();
@@ -602,11 +798,15 @@ bool JovManager::setTopmost(bool topmost)
 
 void JovManager::onWindowPinningChanged(bool pinning)
 {
-    if (!m_config || !rootWindow() || pinning)
+    if (m_inPinningHandler || !m_config || !rootWindow())
         return;
-    JovPinnedWindowInfo info = m_config->pinnedWindow();
-    info.clear();
-    m_config->setPinnedWindow(info, false);
+    m_inPinningHandler = true;
+    if (!pinning) {
+        JovPinnedWindowInfo info = m_config->pinnedWindow();
+        info.clear();
+        m_config->setPinnedWindow(info, false);
+    }
+    m_inPinningHandler = false;
 }
 
 void JovManager::moveToScreenAtCursor()
@@ -619,26 +819,89 @@ void JovManager::moveToScreen(QPoint ptInScreen)
     QWindow *window = rootWindow();
     if (!window)
         return;
-    const QRect screen = JovCommon::getScreenRectByPoint(ptInScreen);
-    QSize size = window->size();
-    const double ratio = size.height() > 0 ? double(size.width()) / size.height() : 1.0;
-    if (screen.width() < size.width()) {
-        size.setWidth(int(screen.width() * 0.9));
-        size.setHeight(int(size.width() / ratio));
-    }
-    if (screen.height() < size.height()) {
-        size.setHeight(int(screen.height() * 0.9));
-        size.setWidth(int(ratio * size.height()));
-    }
-    const QRect rect(screen.left() + (screen.width() - size.width()) / 2,
-                     screen.top() + (screen.height() - size.height()) / 2, size.width(), size.height());
+    const Qt::WindowFlags flags = window->flags();
+    const Qt::WindowStates states = window->windowStates();
     window->setWindowStates(Qt::WindowNoState);
-    if (m_config)
-        m_config->setWindowRect(rect);
-    window->setGeometry(rect);
+    QPointer<QWindow> guard(window);
+    QTimer::singleShot(100, this, [this, guard, flags, states, ptInScreen] {
+        if (!guard)
+            return;
+        if (!(flags & Qt::FramelessWindowHint))
+            guard->setFlags(guard->flags() | Qt::FramelessWindowHint);
+        const QRect screen = JovCommon::getScreenRectByPoint(ptInScreen);
+        guard->setPosition(screen.topLeft());
+        QTimer::singleShot(10, this, [this, guard, flags, states, screen] {
+            if (!guard)
+                return;
+            QSize size = guard->size();
+            const double ratio = size.height() > 0 ? double(size.width()) / size.height() : 1.0;
+            if (screen.width() < size.width()) {
+                size.setWidth(int(screen.width() * 0.9));
+                size.setHeight(int(size.width() / ratio));
+            }
+            if (screen.height() < size.height()) {
+                size.setHeight(int(screen.height() * 0.9));
+                size.setWidth(int(ratio * size.height()));
+            }
+            const QRect rect(screen.left() + (screen.width() - size.width()) / 2,
+                             screen.top() + (screen.height() - size.height()) / 2, size.width(), size.height());
+            if (m_config)
+                m_config->setWindowRect(rect);
+            guard->setGeometry(rect);
+            guard->setFlags(flags);
+            QTimer::singleShot(100, this, [this, guard, states, rect] {
+                if (!guard)
+                    return;
+                guard->setWidth(rect.width() + 1);
+                guard->setWidth(rect.width());
+                QTimer::singleShot(100, this, [guard, states] {
+                    if (guard)
+                        guard->setWindowStates(states & ~Qt::WindowMinimized);
+                });
+            });
+        });
+    });
 }
 
-void JovManager::correctMaximizedWindow() {}
+void JovManager::correctMaximizedWindow()
+{
+    QWindow *window = rootWindow();
+    if (!window)
+        return;
+    window->setWindowState(Qt::WindowNoState);
+    QPointer<QWindow> guard(window);
+    QTimer::singleShot(100, this, [this, guard] {
+        if (!guard)
+            return;
+        const int width = guard->width();
+        guard->setWidth(width + 1);
+        guard->setWidth(width);
+        QTimer::singleShot(100, this, [guard] {
+            if (guard)
+                guard->setWindowState(Qt::WindowMaximized);
+        });
+    });
+}
+
+void JovManager::changeWindowSizeAuto()
+{
+    QTimer::singleShot(100, this, [this] {
+        if (QWindow *window = rootWindow()) {
+            const int width = window->width();
+            window->setWidth(width + 1);
+            window->setWidth(width);
+        }
+    });
+}
+
+void JovManager::canResize(bool *enabled)
+{
+    if (!enabled)
+        return;
+    *enabled = m_screenManager && m_screenManager->state() == JovDefs::PlayingState_Paused && m_config
+        && m_config->trackpadGestureResizing() && !isWindowFullScreen();
+}
+
 void JovManager::onDisplayChanged() {}
 void JovManager::onDpiChanged() {}
 void JovManager::restoreWindow() {}
@@ -646,6 +909,30 @@ void JovManager::restoreWindow() {}
 void JovManager::loadConfigQml()
 {
     emit requestLoadConfigQml();
+    if (m_config) {
+        const QDateTime now = QDateTime::currentDateTime();
+        {
+            QMutexLocker locker(&m_rectLock);
+            m_recordedRect = m_config->windowRect();
+            m_recordedRectTime = now;
+        }
+        QMutexLocker locker(&m_windowStateLock);
+        m_recordedState = m_config->windowState();
+        m_recordedStateTime = now;
+    }
+    if (QWindow *window = rootWindow()) {
+        if (!m_gestureFilter) {
+            m_gestureFilter = new MacGestureEventFilter(this, m_config);
+            connect(m_gestureFilter, &MacGestureEventFilter::tellCanResize, this, &JovManager::canResize,
+                    Qt::DirectConnection);
+            window->installEventFilter(m_gestureFilter);
+        }
+        if (m_fullScreenAction) {
+            connect(window, &QWindow::windowStateChanged, this, &JovManager::updateFullScreenActionText,
+                    Qt::UniqueConnection);
+            updateFullScreenActionText();
+        }
+    }
     if (!m_config)
         return;
     if (!m_periodicBarWired) {
@@ -658,16 +945,127 @@ void JovManager::loadConfigQml()
         m_periodicBarTimer->start();
 }
 
+void JovManager::findRootWindowFirstTime()
+{
+    m_rootWindowSearchTimer->stop();
+    QWindow *window = rootWindow();
+    if (!window || !m_config) {
+        m_rootWindowSearchTimer->start();
+        return;
+    }
+    if (m_config->topmost())
+        MacOSNative::setTopmost(window->winId(), true);
+    MacOSNative::removeResizableMaskFromWindow(window);
+    if (m_wiredWindow != window) {
+        m_wiredWindow = window;
+        connect(window, &QWindow::windowStateChanged, this,
+                [window] { MacOSNative::removeResizableMaskFromWindow(window); });
+    }
+    if (m_config->windowPinning()) {
+        if (window->geometry() != m_config->windowRect())
+            window->setGeometry(m_config->windowRect());
+        const QRectF pinned = m_config->pinnedWindowRect();
+        if (!(pinned.width() > 0 && pinned.height() > 0)) {
+            QTimer::singleShot(500, this, [this] {
+                if (m_config)
+                    m_config->saveWindowInfo();
+            });
+        }
+    }
+}
+
+void JovManager::onWindowRectChanged()
+{
+    QMutexLocker locker(&m_rectLock);
+    m_rectSaveTimer->stop();
+    if (!m_config)
+        return;
+    const QRect rect = windowRect();
+    if (rect != m_recordedRect) {
+        m_recordedRect = rect;
+        m_recordedRectTime = QDateTime::currentDateTime();
+    }
+    m_rectSaveTimer->start();
+}
+
+void JovManager::saveWindowRect()
+{
+    QMutexLocker locker(&m_rectLock);
+    m_rectSaveTimer->stop();
+    const QRect rect = windowRect();
+    if (rect != m_recordedRect) {
+        // a change that came without a move event: wait for it to settle like any other
+        m_recordedRect = rect;
+        m_recordedRectTime = QDateTime::currentDateTime();
+        m_rectSaveTimer->start();
+        return;
+    }
+    if (m_recordedRectTime.msecsTo(QDateTime::currentDateTime()) < 501) {
+        m_rectSaveTimer->start();
+        return;
+    }
+    QWindow *window = rootWindow();
+    if (!m_config || !window || window->windowState() != Qt::WindowNoState)
+        return;
+    m_config->setWindowRect(rect);
+    m_config->saveWindowInfo();
+}
+
+void JovManager::onWindowStateChanged()
+{
+    QMutexLocker locker(&m_windowStateLock);
+    m_stateSaveTimer->stop();
+    if (!m_config)
+        return;
+    const Qt::WindowState state = windowState();
+    if (state != m_recordedState) {
+        m_recordedState = state;
+        m_recordedStateTime = QDateTime::currentDateTime();
+    }
+    m_stateSaveTimer->start();
+    if (state == Qt::WindowNoState) {
+        if (QWindow *window = rootWindow())
+            MacOSNative::setTopmost(window->winId(), m_config->topmost());
+    }
+}
+
+void JovManager::saveWindowState()
+{
+    QMutexLocker locker(&m_windowStateLock);
+    m_stateSaveTimer->stop();
+    const Qt::WindowState state = windowState();
+    if (state != m_recordedState) {
+        m_recordedState = state;
+        m_recordedStateTime = QDateTime::currentDateTime();
+        m_stateSaveTimer->start();
+        return;
+    }
+    if (m_recordedStateTime.msecsTo(QDateTime::currentDateTime()) < 501) {
+        m_stateSaveTimer->start();
+        return;
+    }
+    if (!m_config)
+        return;
+    m_config->setWindowState(state);
+    m_config->saveWindowInfo();
+}
+
 void JovManager::hideTopBottomBar()
 {
     m_barTimer->stop();
-    emit showHideTopBottomBar(false);
+    if (m_dragMode == 0)
+        emit showHideTopBottomBar(false);
     if (m_config && m_config->hideCursor())
         QTimer::singleShot(1, this, &JovManager::hideCursor);
 }
 
 void JovManager::showTopBottomBar()
 {
+    if (m_config && m_config->keysRequiredToShowControlBar()) {
+        const Qt::KeyboardModifiers required = m_config->keysForToShowControlBar();
+        if ((m_modifiers & required) != required)
+            return;
+    }
     emit showHideTopBottomBar(true);
     if (m_config && m_config->hideCursor())
         QTimer::singleShot(1, this, &JovManager::showCursor);
@@ -699,6 +1097,155 @@ bool JovManager::hasClipboardText() const
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     return clipboard && !clipboard->text().isEmpty();
+}
+
+// ---- outside programs and About texts -------------------------------------------------
+
+bool JovManager::openProcMon()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (const char *step : { "Sentrel.app", "Contents", "MacOS" }) {
+        if (dir.exists(QLatin1String(step)))
+            dir.cd(QLatin1String(step));
+    }
+    const QString program = dir.filePath(QStringLiteral("Sentrel"));
+    if (!QFileInfo(program).isFile()) {
+        emit requestMessageBox(tr("Vistrela Process Monitor is not found."), QStringLiteral("caution"));
+        return false;
+    }
+    if (!QProcess::startDetached(program, { QStringLiteral("-sw") })) {
+        emit requestMessageBox(tr("Unable to start Vistrela Process Monitor."), QStringLiteral("caution"));
+        return false;
+    }
+    return true;
+}
+
+QString JovManager::getSchedulerPath()
+{
+    // only the user's home folder and the system's applications folder, never the working folder
+    const QString bundle = QStringLiteral("%1.app").arg(QStringLiteral("Vistrela Scheduler"));
+    for (const QString &folder : { QDir::homePath(), QStringLiteral("/Applications") }) {
+        const QDir dir(folder);
+        if (!folder.isEmpty() && dir.exists(bundle))
+            return QFileInfo(dir.filePath(bundle)).absoluteFilePath();
+    }
+    return QString();
+}
+
+void JovManager::openScheduler()
+{
+    QString program = getSchedulerPath();
+    if (program.isEmpty()) {
+        emit openSchedulerFailed();
+        return;
+    }
+    // starting a bundle runs its executable
+    const QFileInfo info(program);
+    if (info.isDir() && program.endsWith(QLatin1String(".app")))
+        program = QDir(program).filePath(QStringLiteral("Contents/MacOS/") + info.completeBaseName());
+    if (QProcess::startDetached(program, {}))
+        emit openSchedulerSucceeded();
+    else
+        emit openSchedulerFailed();
+}
+
+bool JovManager::openUrl(QString url)
+{
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+bool JovManager::openPathWithShell(QString path)
+{
+    // only something that is there: a folder or a file
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !(info.isDir() || info.isFile())) {
+        qCDebug(lcManager) << "not opening a missing path" << path;
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+QString JovManager::getShortLicense() const
+{
+    return tr("The Morvane End User License Agreement applies to this software.\n"
+              "This software uses the Qt libraries as dynamic link libraries.\n"
+              "Copyright (C) The Qt Company Ltd. and other contributors.\n"
+              "The Qt library files are those whose names begin with \"Qt\" or \"libQt\" and end in \".dll\", "
+              "\".dylib\", \".framework\" or \".so\" followed by a version number.\n"
+              "The GNU Lesser General Public License version 3 (LGPLv3) applies to the Qt libraries.\n"
+              "This software also uses the following libraries:\n"
+              "ICU, Botan, MediaInfoLib, zlib, QtWebEngine, TinyXML-2, TinyEXIF, PDFium, FFmpeg");
+}
+
+void JovManager::getLicenseText()
+{
+    auto *thread = new QThread();
+    auto *reader = new JovGetLicenseText();
+    reader->moveToThread(thread);
+    connect(thread, &QThread::started, reader, &JovGetLicenseText::start);
+    connect(reader, &JovGetLicenseText::finished, this, &JovManager::gettingLicenseTextFinished,
+            Qt::QueuedConnection);
+    connect(reader, &JovGetLicenseText::finished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+    // the thread object goes once its thread has fully ended
+    connect(
+        reader, &QObject::destroyed, this,
+        [thread] {
+            thread->wait();
+            thread->deleteLater();
+        },
+        Qt::QueuedConnection);
+    connect(reader, &JovGetLicenseText::licenseTextGotten, this, &JovManager::licenseTextGotten,
+            Qt::QueuedConnection);
+    QTimer::singleShot(200, this, [thread] { thread->start(QThread::InheritPriority); });
+}
+
+// ---- menu bar ---------------------------------------------------------------------------
+
+void JovManager::buildMenuBar()
+{
+    // a parentless menu bar is the application's global one; it needs the widgets application
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    m_menuBar = new QMenuBar(nullptr);
+    QMenu *file = m_menuBar->addMenu(tr("File"));
+    QAction *settings = file->addAction(tr("Settings"));
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, this, &JovManager::showConfig, Qt::QueuedConnection);
+    QAction *about = file->addAction(tr("About"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &JovManager::changePageToAbout, Qt::QueuedConnection);
+    QAction *quit = file->addAction(tr("Quit"));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &JovManager::quitApp, Qt::QueuedConnection);
+
+    QMenu *windowMenu = m_menuBar->addMenu(tr("Window"));
+    QAction *moveHere = windowMenu->addAction(tr("Move to This Monitor"));
+    moveHere->setMenuRole(QAction::NoRole);
+    connect(moveHere, &QAction::triggered, this, &JovManager::moveToScreenAtCursor, Qt::QueuedConnection);
+    m_fullScreenAction = windowMenu->addAction(tr("Enter Full Screen"));
+    m_fullScreenAction->setMenuRole(QAction::NoRole);
+    m_fullScreenAction->setShortcut(QKeySequence::FullScreen);
+    connect(
+        m_fullScreenAction, &QAction::triggered, this,
+        [this] {
+            if (QWindow *window = rootWindow())
+                window->setWindowState(window->windowState() == Qt::WindowFullScreen ? Qt::WindowNoState
+                                                                                     : Qt::WindowFullScreen);
+        },
+        Qt::QueuedConnection);
+
+    QMenu *help = m_menuBar->addMenu(tr("Help"));
+    QAction *helpAction = help->addAction(tr("Vistrela Help"));
+    helpAction->setMenuRole(QAction::NoRole);
+    connect(helpAction, &QAction::triggered, this, &JovManager::changePageToHelp, Qt::QueuedConnection);
+}
+
+void JovManager::updateFullScreenActionText()
+{
+    if (!m_fullScreenAction)
+        return;
+    m_fullScreenAction->setText(isWindowFullScreen() ? tr("Exit Full Screen") : tr("Enter Full Screen"));
 }
 
 } // namespace Pyra

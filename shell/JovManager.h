@@ -7,12 +7,16 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMutex>
+#include <QDateTime>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSharedPointer>
 
+class MacGestureEventFilter;
+class QAction;
+class QMenuBar;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QTimer;
@@ -63,6 +67,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Path of the schedule-editing program's bundle, empty when none was found.
+    [[nodiscard]] static QString getSchedulerPath();
+    [[nodiscard]] QMenuBar *menuBar() const { return m_menuBar; }
+    [[nodiscard]] int dragMode() const { return m_dragMode; }
+
+    Q_INVOKABLE QString getShortLicense() const;
+    Q_INVOKABLE void getLicenseText();
     Q_INVOKABLE bool isPaused() const;
     Q_INVOKABLE QString getAppDirPath() const;
     Q_INVOKABLE bool hasClipboardText() const;
@@ -70,6 +81,11 @@ public:
     Q_INVOKABLE bool isFitFullScreenWindowMonitor() const;
     Q_INVOKABLE QRect windowRect() const;
     Q_INVOKABLE void setWindowRect(QRect rect);
+    Q_INVOKABLE void moveWindowTo(QString area);
+    Q_INVOKABLE bool openPathWithShell(QString path);
+    Q_INVOKABLE bool openUrl(QString url);
+    Q_INVOKABLE bool openProcMon();
+    Q_INVOKABLE void openScheduler();
     Q_INVOKABLE void writeEndLog();
 
 signals:
@@ -140,6 +156,7 @@ public slots:
 private slots:
     void hideTopBottomBar();
     void showTopBottomBar();
+    void correctWindowPosAfterNormalized();
     void onErrorOccuredInScreen(QString message, Pyra::JovCommon::ErrorCode errorCode);
     void onScreenManagerFinished();
     void onIpcManagerFinished();
@@ -149,8 +166,16 @@ private slots:
     void hideCursorEx();
     void showCursor();
     void onClipboardDataChanged();
+    void changeWindowSizeAuto();
+    void canResize(bool *enabled = nullptr);
     void onWindowManagerFinished();
     void resGetPlayingStatus(int *status);
+    void onWindowRectChanged();
+    void saveWindowRect();
+    void onWindowStateChanged();
+    void saveWindowState();
+    void onConfigWindowRectChanged(QRect rect);
+    void findRootWindowFirstTime();
     void onWindowPinningChanged(bool pinning);
     void onStarted();
     void onStopped();
@@ -163,6 +188,11 @@ private:
     [[nodiscard]] QList<JovScreenManager *> screenManagers() const;
     [[nodiscard]] JovScreenManager *findScreenManager(int id) const;
     void setCoverVisible(bool visible);
+    void buildMenuBar();
+    void updateFullScreenActionText();
+    bool testMovingHandles(const QPointF &position);
+    bool testResizingHandles(const QPointF &position);
+    void dragTo(QWindow *window, const QPoint &cursor);
 
     QQmlApplicationEngine *m_engine = nullptr;
     JovVersionInfo *m_versionInfo = nullptr;
@@ -181,6 +211,28 @@ private:
     QTimer *m_barTimer = nullptr;
     QTimer *m_periodicBarTimer = nullptr;
     QTimer *m_rootWindowSearchTimer = nullptr;
+    QTimer *m_rectSaveTimer = nullptr;
+    QTimer *m_stateSaveTimer = nullptr;
+
+    // drag modes: 0 none, 1 pressed without drag, 2/4 moving by the top/bottom handle,
+    // sums of 64 (bottom), 128 (left) and 256 (right) resizing
+    int m_dragMode = 0;
+    QPoint m_movingOffset;
+    QPoint m_resizingCursor;
+    QRect m_resizingRect;
+    QPoint m_lastCursor;
+    Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
+    QMutex m_rectLock;
+    QRect m_recordedRect;
+    QDateTime m_recordedRectTime;
+    QMutex m_windowStateLock;
+    Qt::WindowState m_recordedState = Qt::WindowNoState;
+    QDateTime m_recordedStateTime;
+    bool m_inPinningHandler = false;
+    QMenuBar *m_menuBar = nullptr;
+    QAction *m_fullScreenAction = nullptr;
+    MacGestureEventFilter *m_gestureFilter = nullptr;
+    QPointer<QWindow> m_wiredWindow;
     bool m_quitting = false;
     bool m_periodicBarWired = false;
 };

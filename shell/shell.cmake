@@ -33,3 +33,10 @@ if(TARGET vistrela_shell)
     target_link_libraries(Vistrela PRIVATE vistrela_shell vistrela_qml Qt6::WebEngineQuick Qt6::QuickControls2)
     set_target_properties(Vistrela PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VISTRELA_BIN_DIR}")
 endif()
+
+# The licence notices of the About page, at Vistrela.app/Contents/Resources/LICENSE.
+file(GLOB shell_licenses CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/licenses/*")
+foreach(notice IN LISTS shell_licenses)
+    get_filename_component(notice_name "${notice}" NAME)
+    configure_file("${notice}" "${VISTRELA_RESOURCES_DIR}/LICENSE/${notice_name}" COPYONLY)
+endforeach()
