@@ -171,6 +171,8 @@ Item {
             const notice = part("shortLicenseText")
             compare(notice.wrapMode, Text.WrapAtWordBoundaryOrAnywhere)
             verify(notice.width <= frameHost.frame.width)
+            // one line's height, whatever the notice says
+            notice.text = "x"
             const lineHeight = notice.contentHeight
             notice.text = "x".repeat(600)
             verify(notice.contentWidth <= notice.width, notice.contentWidth + " > " + notice.width)
