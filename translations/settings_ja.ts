@@ -75,4 +75,63 @@
     <message><source>Automatically deletes logs after the number of days specified here.</source><translation>ここで指定した日数を過ぎたログは自動的に削除されます。</translation></message>
     <message><source>Log content start</source><translation>コンテンツの開始をログに記録する</translation></message>
 </context>
+<context>
+    <name>ConfigPageOthers</name>
+    <message><source>Color of content empty area</source><translation>コンテンツ空領域の色</translation></message>
+    <message><source>#RRGGBB</source><translation>#RRGGBB</translation></message>
+    <message><source>Select the background color</source><translation>背景色を選択してください</translation></message>
+    <message><source>You can select the color of the content free area and background.</source><translation>コンテンツが表示されない領域と背景色を選択できます。</translation></message>
+    <message><source>Stretch Content</source><translation>コンテンツの表示方法</translation></message>
+    <message><source>Fill</source><translation>表示領域を占める</translation></message>
+    <message><source>Uniform</source><translation>縦横比を維持（余白あり）</translation></message>
+    <message><source>Uniform to Fill</source><translation>縦横比を維持（切り取り）</translation></message>
+    <message><source>The content is resized to fill the display area.
+The aspect ratio is not preserved.</source><translation>コンテンツは表示領域に合わせて大きさが変更されます。
+縦横の比率は変ることがあります。</translation></message>
+    <message><source>The content is resized to fill the display area while
+ it preserves its native aspect ratio.</source><translation>コンテンツは縦横の比率を保ったまま表示領域に合わせられます。
+縦横のどちらかにコンテンツがない領域（背景色）ができることがあります。</translation></message>
+    <message><source>The content is resized to fill the display area while
+ it preserves its native aspect ratio.
+If the aspect ratio of the display area differs from the source,
+ the source content is clipped to fit in the display area demensions.</source><translation>コンテンツは縦横の比率を保ったまま表示領域に合わせられます。
+元のコンテンツの縦横比が表示領域の縦横比と異なった場合、
+表示領域からはみ出した部分は切り取られます。</translation></message>
+    <message><source>Web Cache</source><translation>ウェブのキャッシュ</translation></message>
+    <message><source>On Disk</source><translation>ディスク上</translation></message>
+    <message><source>On Memory</source><translation>メモリ上</translation></message>
+    <message><source>No Cache</source><translation>キャッシュ不使用</translation></message>
+    <message><source>The cache will remain even after Vistrela is terminated.</source><translation>キャッシュは、Vistrelaが終了後も残ります。</translation></message>
+    <message><source>The cache will disappear when Vistrela is closed.</source><translation>キャッシュは、Vistrelaが閉じられると消えます。</translation></message>
+    <message><source>The cache will not be used.</source><translation>キャッシュは使用されません。</translation></message>
+    <message><source>Show Only First Page in PDF</source><translation>PDFは最初のページのみを表示する</translation></message>
+    <message><source>Mute</source><translation>ミュート</translation></message>
+    <message><source>Hide Mouse Pointer on This App</source><translation>マウスポインタを隠す</translation></message>
+    <message><source>Correct Image Orientation with EXIF</source><translation>画像の方向をEXIFにより修正</translation></message>
+    <message><source>Expand the Video Playback Buffer</source><translation>動画再生のバッファを拡大する</translation></message>
+    <message><source>Enabling this may improve video playback quality at low resolutions. However, performance may be reduced.</source><translation>有効にすると、低解像度での動画再生画質が向上するかもしれません。しかし、動作性能が低下する可能性があります。</translation></message>
+    <message><source>Auto Start after Login</source><translation>ログイン時に自動起動</translation></message>
+    <message><source>Auto Start after Sign-in</source><translation>サインイン時に自動起動</translation></message>
+    <message><source>Contrast Adjustment - BT.2020 Only</source><translation>コントラスト調整 - BT.2020のみ</translation></message>
+    <message><source>Using FFmpeg for Video Playback</source><translation>動画再生にFFmpegを使用する</translation></message>
+    <message><source>Enabling this may improve video playback. If you have a &quot;WMV&quot; video, turn this off. Otherwise the video will play very slowly.
+Vistrela should be restarted after changing the check.</source><translation>有効にすると動画再生が向上するかもしれません。「WMV」形式の動画を再生する場合は無効にしてください。有効の場合、再生が非常に遅くなります。
+変更後、Vistrelaを再起動する必要があります。</translation></message>
+    <message><source>Enable Trackpad Gesture Resizing</source><translation>トラックパッドのジェスチャによるサイズ変更を有効にする</translation></message>
+    <message><source>Hide the Control Bar at Regular Intervals</source><translation>一定間隔でコントロールバーを隠す</translation></message>
+    <message><source>Enabling this improve the hiding sensitivity of the control bar. Enable this if the control bar does not disappear after starting Vistrela.</source><translation>この機能を有効にするとコントロールバーを隠す感度が向上します。Vistrela起動後にコントロールバーが非表示にならない場合、有効にしてください。</translation></message>
+    <message><source>Prevent Monitor Power Off</source><translation>モニタ電源オフを抑制する</translation></message>
+    <message><source>When enabled, prevent monitor power off and sleep by OS settings.</source><translation>有効にすると、OSの設定によるモニタ電源オフやスリープを抑制します。</translation></message>
+    <message><source>Pressing Key with a Click Required to Show the Control Bar</source><translation>コントロールバーの表示には、クリックと同時にキーを押下することを必要とする</translation></message>
+    <message><source>⌘ commnad</source><translation>⌘ commnad</translation></message>
+    <message><source>⇧ shift</source><translation>⇧ shift</translation></message>
+    <message><source>⌥ option</source><translation>⌥ option</translation></message>
+    <message><source>⌃ control</source><translation>⌃ control</translation></message>
+    <message><source>Ctrl</source><translation>Ctrl</translation></message>
+    <message><source>Shift</source><translation>Shift</translation></message>
+    <message><source>Alt</source><translation>Alt</translation></message>
+    <message><source>Windows</source><translation>Windows</translation></message>
+    <message><source>Debugging</source><translation>デバッグ</translation></message>
+    <message><source>Navigation Buttons</source><translation>ナビゲーションボタン</translation></message>
+</context>
 </TS>
