@@ -21,10 +21,12 @@ private slots:
 };
 
 namespace {
+// The content at the window's left and right edges, clear of the start-up logo and the bars.
 bool allBlack(const QImage &frame)
 {
-    for (int y = 0; y < frame.height(); y += 16) {
-        for (int x = 0; x < frame.width(); x += 16) {
+    const int w = frame.width();
+    for (int y = frame.height() / 4; y < frame.height() * 3 / 4; y += 16) {
+        for (int x : { 4, 20, w - 21, w - 5 }) {
             if (frame.pixelColor(x, y).rgb() != qRgb(0, 0, 0))
                 return false;
         }
