@@ -45,6 +45,30 @@
 </context>
 <context>
     <name>ConfigPageBasic</name>
+    <message><source>Use Schedule</source><translation>スケジュールを使う</translation></message>
+    <message><source>To create or edit a schedule file, please use the &lt;b&gt;Vistrela Scheduler&lt;/b&gt;. For details, refer to the &lt;a href="%1" style="color:%2;"&gt;online manual&lt;/a&gt;.</source><translation>スケジュールファイルの作成や編集には &lt;b&gt;Vistrela Scheduler&lt;/b&gt; を使ってください。詳しくは&lt;a href="%1" style="color:%2;"&gt;オンラインマニュアル&lt;/a&gt;をご覧ください。</translation></message>
+    <message><source>Use default data folder when schedule type is "Not Scheduled"</source><translation>スケジュールの種類が「Not Scheduled」のときは既定のデータフォルダーを使う</translation></message>
+    <message><source>Schedule File Source</source><translation>スケジュールファイルの場所</translation></message>
+    <message><source>Default</source><translation>既定</translation></message>
+    <message><source>Specify file</source><translation>ファイルを指定</translation></message>
+    <message><source>The specified schedule file path is invalid.</source><translation>指定されたスケジュールファイルのパスは無効です。</translation></message>
+    <message><source>Specify the schedule file path, or drag and drop the file</source><translation>スケジュールファイルのパスを指定するか、ファイルをドラッグ＆ドロップしてください</translation></message>
+    <message><source>Paste to the schedule file field from Clipboard</source><translation>クリップボードからスケジュールファイル欄に貼り付け</translation></message>
+    <message><source>Validate Schedule File Path</source><translation>スケジュールファイルのパスを検証する</translation></message>
+    <message><source>Holiday Source</source><translation>祝日の情報元</translation></message>
+    <message><source>From Schedule File</source><translation>スケジュールファイルから</translation></message>
+    <message><source>From Shared File</source><translation>共有ファイルから</translation></message>
+    <message><source>View Schedule</source><translation>スケジュールを見る</translation></message>
+    <message><source>Launches the Vistrela scheduler</source><translation>Vistrela スケジューラーを起動します</translation></message>
+    <message><source>requires separate instration</source><translation>別途インストールが必要です</translation></message>
+    <message><source>Vistrela Scheduler not found. Please check if it is installed.</source><translation>Vistrela Scheduler が見つかりません。インストールされているか確認してください。</translation></message>
+    <message><source>Undo</source><translation>元に戻す</translation></message>
+    <message><source>Redo</source><translation>やり直す</translation></message>
+    <message><source>Cut</source><translation>切り取り</translation></message>
+    <message><source>Copy</source><translation>コピー</translation></message>
+    <message><source>Paste</source><translation>貼り付け</translation></message>
+    <message><source>Open in Finder</source><translation>Finder で開く</translation></message>
+    <message><source>Open in Explorer</source><translation>エクスプローラーで開く</translation></message>
     <message><source>Theme</source><translation>テーマ</translation></message>
     <message><source>Light</source><translation>ライト</translation></message>
     <message><source>Dark</source><translation>ダーク</translation></message>

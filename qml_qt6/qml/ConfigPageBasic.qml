@@ -4,14 +4,17 @@ import QtQuick.Controls.Universal
 import QtQuick.Layouts
 import Vistrela 2.0
 
-// The Basic settings page: theme, content folder, playback order, sub-window options and logging.
+// The Basic settings page: theme, content folder, playback order, sub-window options, logging,
+// schedule and the right-click menu of its path fields.
 ConfigPageContentLayout {
     id: configPageBasicContent
-    objectName: "configPageBasic"
+    objectName: "configPageBasicContent"
 
     readonly property var config: typeof appconfig !== "undefined" ? appconfig : null
     readonly property var backEnd: typeof configManager !== "undefined" ? configManager : null
     readonly property var controller: typeof manager !== "undefined" ? manager : null
+    // the path fields' right-click menu (a popup, not among the page's children)
+    readonly property var pathFieldMenu: textFieldContextMenu
 
     // the first of the items that can take the focus now; a hidden or disabled one is passed over
     function usable(items) {
@@ -24,9 +27,7 @@ ConfigPageContentLayout {
     }
 
     function openContextMenu(field) {
-        const menu = typeof textFieldContextMenu !== "undefined" ? textFieldContextMenu : null
-        if (!menu)
-            return
+        const menu = textFieldContextMenu
         menu.textField = field
         menu.textStartPos = field.selectionStart
         menu.textEndPos = field.selectionEnd
@@ -41,8 +42,7 @@ ConfigPageContentLayout {
     function onBackgroundPressed() {
         if (dataFolderTextField.activeFocus)
             dataFolderChooserButton.forceActiveFocus()
-        const scheduleField = typeof schedulePathField !== "undefined" ? schedulePathField : null
-        if (scheduleField && scheduleField.activeFocus)
+        if (schedulePathField.activeFocus)
             schedulePathChooserButton.forceActiveFocus()
         if (folderHierarchyDepthSpinBox.activeFocus)
             orderCheckBoxShuffle.forceActiveFocus()
@@ -517,7 +517,7 @@ ConfigPageContentLayout {
         objectName: "loggingCheckBox"
         text: qsTr("Enable Logging")
         checked: configPageBasicContent.config ? configPageBasicContent.config.enableLogging : false
-        KeyNavigation.tab: typeof usingScheduleCheckbox !== "undefined" ? usingScheduleCheckbox : null
+        KeyNavigation.tab: usingScheduleCheckbox
         onCheckedChanged: {
             const config = configPageBasicContent.config
             if (config)
@@ -864,6 +864,612 @@ ConfigPageContentLayout {
                 Layout.column: 0
                 Layout.preferredWidth: 1
                 Layout.preferredHeight: 10
+            }
+        }
+    }
+
+    // Schedule
+
+    CheckBox {
+        id: usingScheduleCheckbox
+        objectName: "usingScheduleCheckbox"
+        Layout.topMargin: 16
+        text: qsTr("Use Schedule")
+        focusPolicy: Qt.StrongFocus
+        checked: configPageBasicContent.config ? configPageBasicContent.config.usingSchedule : false
+        KeyNavigation.tab: defaultScheduleRadioButton
+        onCheckedChanged: {
+            const config = configPageBasicContent.config
+            if (config)
+                config.usingSchedule = checked
+        }
+        // only a user's click stores at once
+        onClicked: {
+            const config = configPageBasicContent.config
+            if (!config)
+                return
+            config.usingSchedule = checked
+            config.save()
+        }
+    }
+
+    Label {
+        id: dummyLabel
+        visible: false
+    }
+
+    Label {
+        id: usingScheduleDescLabel
+        objectName: "usingScheduleDescLabel"
+        Layout.fillWidth: true
+        Layout.leftMargin: 1.8 * controlLeftSpace
+        Layout.topMargin: -5
+        Layout.bottomMargin: 8
+        textFormat: Text.RichText
+        wrapMode: Text.WordWrap
+
+        property string manualUrl: configPageBasicContent.config ? configPageBasicContent.config.manualUrl : ""
+        property string linkColor: dummyLabel.color.toString()
+        property bool isLinkHovered: false
+
+        // fonts here are given in points (pixelSize reads -1), so the point size is scaled
+        font.pointSize: dummyLabel.font.pointSize > 0 ? dummyLabel.font.pointSize * 0.95 : Utils.getFontPointSize() * 0.95
+        text: qsTr("To create or edit a schedule file, please use the <b>Vistrela Scheduler</b>. For details, refer to the <a href=\"%1\" style=\"color:%2;\">online manual</a>.").arg(manualUrl).arg(linkColor)
+
+        onHoveredLinkChanged: isLinkHovered = hoveredLink !== ""
+        onIsLinkHoveredChanged: {
+            const backEnd = configPageBasicContent.backEnd
+            if (!backEnd)
+                return
+            if (isLinkHovered) {
+                backEnd.changeCursorShape(Qt.PointingHandCursor)
+                linkColor = "orange"
+            } else {
+                backEnd.changeCursorShape(Qt.ArrowCursor)
+                linkColor = dummyLabel.color.toString()
+            }
+        }
+        onLinkActivated: function (link) {
+            linkColor = "orangered"
+            Qt.openUrlExternally(link)
+        }
+
+        Connections {
+            target: configPageBasicContent.config
+            function onThemeStyleChanged() {
+                // the label colour follows the theme once the window has taken it
+                usingScheduleDescLabel.linkColor = Qt.binding(() => dummyLabel.color.toString())
+            }
+        }
+    }
+
+    Item {
+        id: usingScheduleLayoutArea
+        objectName: "usingScheduleLayoutArea"
+        Layout.fillWidth: true
+        Layout.leftMargin: controlLeftSpace
+        Layout.preferredHeight: implicitHeight
+        clip: true
+        states: [
+            State {
+                name: "shown"
+                when: usingScheduleCheckbox.checked
+                PropertyChanges {
+                    target: usingScheduleLayoutArea
+                    implicitHeight: scheduleLayouBottomItem.bottomY + 16
+                }
+            },
+            State {
+                name: "hidden"
+                when: !usingScheduleCheckbox.checked
+                PropertyChanges {
+                    target: usingScheduleLayoutArea
+                    implicitHeight: 0
+                }
+            }
+        ]
+        Behavior on implicitHeight {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.Linear
+            }
+        }
+
+        ColumnLayout {
+            id: usingScheduleLayout
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Utils.getColumnLayoutHeight(usingScheduleLayout)
+
+            CheckBox {
+                objectName: "useDefaultPathIfEmptyScheduleCheckBox"
+                Layout.leftMargin: -5
+                text: qsTr("Use default data folder when schedule type is \"Not Scheduled\"")
+                checked: configPageBasicContent.config ? configPageBasicContent.config.useDefaultPathIfEmptySchedule : true
+                onCheckedChanged: {
+                    const config = configPageBasicContent.config
+                    if (config)
+                        config.useDefaultPathIfEmptySchedule = checked
+                }
+            }
+
+            Label {
+                Layout.topMargin: 10
+                text: qsTr("Schedule File Source")
+            }
+
+            RowLayout {
+                id: scheduleSourceRow
+                Layout.preferredHeight: Utils.getRowLayoutHeight(scheduleSourceRow)
+
+                Item {
+                    Layout.preferredWidth: controlLeftSpace
+                }
+
+                RadioButton {
+                    id: defaultScheduleRadioButton
+                    objectName: "defaultScheduleRadioButton"
+                    text: qsTr("Default")
+                    focusPolicy: Qt.StrongFocus
+                    checked: configPageBasicContent.config ? configPageBasicContent.config.useDefaultScheduleFile : true
+                    KeyNavigation.tab: specifyScheduleFileRadioButton
+                    onCheckedChanged: {
+                        const config = configPageBasicContent.config
+                        if (config)
+                            config.useDefaultScheduleFile = checked
+                    }
+                }
+
+                RadioButton {
+                    id: specifyScheduleFileRadioButton
+                    objectName: "specifyScheduleFileRadioButton"
+                    text: qsTr("Specify file")
+                    focusPolicy: Qt.StrongFocus
+                    checked: configPageBasicContent.config ? !configPageBasicContent.config.useDefaultScheduleFile : false
+                    KeyNavigation.tab: schedulePathField
+                }
+            }
+
+            Item {
+                id: schedulePathLayoutArea
+                objectName: "schedulePathLayoutArea"
+                Layout.fillWidth: true
+                Layout.leftMargin: controlLeftSpace
+                Layout.preferredHeight: implicitHeight
+                clip: true
+                implicitHeight: 0
+                states: State {
+                    name: "shown"
+                    when: usingScheduleCheckbox.checked && specifyScheduleFileRadioButton.checked
+                    PropertyChanges {
+                        target: schedulePathLayoutArea
+                        implicitHeight: schedulePathLayout.height
+                    }
+                }
+                Behavior on implicitHeight {
+                    NumberAnimation {
+                        duration: 200
+                        easing.type: Easing.Linear
+                    }
+                }
+
+                GridLayout {
+                    id: schedulePathLayout
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    columns: 4
+
+                    Image {
+                        id: schedulePathCautionImage
+                        objectName: "schedulePathCautionImage"
+                        Layout.row: 0
+                        Layout.column: 0
+                        Layout.preferredWidth: 16
+                        Layout.preferredHeight: 16
+                        sourceSize: Qt.size(16, 16)
+                        mipmap: true
+                        visible: false
+                        source: "qrc:/images/caution3.svg"
+
+                        HoverHandler {
+                            id: schedulePathCautionImageHoverHandler
+                        }
+
+                        ToolTip {
+                            text: qsTr("The specified schedule file path is invalid.")
+                            delay: 1000
+                            timeout: 5000
+                            visible: schedulePathCautionImageHoverHandler.hovered && schedulePathCautionImage.visible
+                        }
+                    }
+
+                    TextField {
+                        id: schedulePathField
+                        objectName: "schedulePathField"
+                        Layout.row: 0
+                        Layout.column: 1
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("Specify the schedule file path, or drag and drop the file")
+                        selectByMouse: true
+                        hoverEnabled: true
+                        text: shownPath()
+                        KeyNavigation.tab: schedulePathChooserButton
+
+                        property bool isChanging: false
+
+                        function shownPath() {
+                            const config = configPageBasicContent.config
+                            const backEnd = configPageBasicContent.backEnd
+                            return config && backEnd ? backEnd.toNativeSeparators(config.schedulePath) : ""
+                        }
+
+                        function validatePath() {
+                            const config = configPageBasicContent.config
+                            const backEnd = configPageBasicContent.backEnd
+                            if (isChanging || !config || !backEnd)
+                                return
+                            isChanging = true
+                            if (scheduleFilePathValidationCheckBox.checked) {
+                                backEnd.validateFilePathAsync(text, schedulePathField)
+                            } else {
+                                schedulePathCautionImage.visible = false
+                                config.schedulePath = text
+                            }
+                            isChanging = false
+                        }
+
+                        onTextChanged: validatePath()
+                        // the stored path is checked once when the page is built
+                        Component.onCompleted: validatePath()
+                        onHoveredChanged: configPageBasicContent.setPointer(hovered)
+
+                        Connections {
+                            target: configPageBasicContent.backEnd
+                            function onFilePathValidated(path, isValid, target) {
+                                if (target !== schedulePathField)
+                                    return
+                                if (!scheduleFilePathValidationCheckBox.checked) {
+                                    schedulePathCautionImage.visible = false
+                                    return
+                                }
+                                if (path !== schedulePathField.text)
+                                    return
+                                schedulePathCautionImage.visible = !isValid
+                                const config = configPageBasicContent.config
+                                if (isValid && config)
+                                    config.schedulePath = path
+                            }
+                        }
+
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: configPageBasicContent.openContextMenu(schedulePathField)
+                        }
+
+                        DropUrl {
+                            objectName: "schedulePathDropUrl"
+                            handleDir: false
+                            handleFile: true
+                        }
+                    }
+
+                    Button {
+                        id: schedulePathChooserButton
+                        objectName: "schedulePathChooserButton"
+                        Layout.row: 0
+                        Layout.column: 2
+                        icon.source: "qrc:/images/select_file.svg"
+                        focusPolicy: Qt.StrongFocus
+                        ToolTip.text: qsTr("Browse...")
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 1000
+                        ToolTip.timeout: 5000
+                        KeyNavigation.tab: configPageBasicContent.usable([schedulePathPasteButton,
+                                                                          scheduleFilePathValidationCheckBox])
+
+                        function setFilePath(path) {
+                            const config = configPageBasicContent.config
+                            if (!config)
+                                return
+                            config.schedulePath = path
+                            // a drop or paste may have replaced the field's binding to the record
+                            schedulePathField.text = Qt.binding(schedulePathField.shownPath)
+                            schedulePathField.selectAll()
+                            schedulePathField.forceActiveFocus()
+                        }
+
+                        onClicked: {
+                            const backEnd = configPageBasicContent.backEnd
+                            if (backEnd)
+                                backEnd.openScheduleFileChooser(schedulePathChooserButton, schedulePathField.text)
+                        }
+                    }
+
+                    Button {
+                        id: schedulePathPasteButton
+                        objectName: "schedulePathPasteButton"
+                        Layout.row: 0
+                        Layout.column: 3
+                        icon.source: "qrc:/images/paste.svg"
+                        focusPolicy: Qt.StrongFocus
+                        visible: configPageBasicContent.controller ? configPageBasicContent.controller.hasClipboardText : false
+                        ToolTip.text: qsTr("Paste to the schedule file field from Clipboard")
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 1000
+                        ToolTip.timeout: 5000
+                        KeyNavigation.tab: scheduleFilePathValidationCheckBox
+                        onClicked: {
+                            schedulePathField.clear()
+                            schedulePathField.paste()
+                            schedulePathField.forceActiveFocus()
+                        }
+                    }
+
+                    CheckBox {
+                        id: scheduleFilePathValidationCheckBox
+                        objectName: "scheduleFilePathValidationCheckBox"
+                        Layout.row: 1
+                        Layout.column: 0
+                        Layout.columnSpan: 2
+                        text: qsTr("Validate Schedule File Path")
+                        checked: configPageBasicContent.config ? configPageBasicContent.config.scheduleFilePathValidation : true
+                        KeyNavigation.tab: holidayInScheduleRadioButton
+                        onCheckedChanged: {
+                            const config = configPageBasicContent.config
+                            if (config)
+                                config.scheduleFilePathValidation = checked
+                            if (checked)
+                                schedulePathField.validatePath()
+                            else
+                                schedulePathCautionImage.visible = false
+                        }
+                    }
+                }
+            }
+
+            Label {
+                Layout.topMargin: 8
+                text: qsTr("Holiday Source")
+            }
+
+            RowLayout {
+                id: holidaySourceRow
+                Layout.preferredHeight: Utils.getRowLayoutHeight(holidaySourceRow)
+
+                Item {
+                    Layout.preferredWidth: controlLeftSpace
+                }
+
+                RadioButton {
+                    id: holidayInScheduleRadioButton
+                    objectName: "holidayInScheduleRadioButton"
+                    text: qsTr("From Schedule File")
+                    focusPolicy: Qt.StrongFocus
+                    checked: configPageBasicContent.config ? configPageBasicContent.config.holidayInSchedule : true
+                    KeyNavigation.tab: holidayInCommonFileRadiaButton
+                    onCheckedChanged: {
+                        const config = configPageBasicContent.config
+                        if (config)
+                            config.holidayInSchedule = checked
+                    }
+                }
+
+                RadioButton {
+                    id: holidayInCommonFileRadiaButton
+                    objectName: "holidayInCommonFileRadiaButton"
+                    text: qsTr("From Shared File")
+                    focusPolicy: Qt.StrongFocus
+                    checked: configPageBasicContent.config ? !configPageBasicContent.config.holidayInSchedule : false
+                    KeyNavigation.tab: themeCheckBoxLight
+                }
+            }
+
+            Label {
+                id: scheduleCheckerLabel
+                Layout.topMargin: 10
+                text: qsTr("View Schedule")
+            }
+
+            Item {
+                id: scheduleCheckerArea
+                objectName: "scheduleCheckerArea"
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                Layout.preferredHeight: implicitHeight
+                clip: true
+                implicitHeight: scheduleCheckerBorder.implicitHeight
+
+                Rectangle {
+                    id: scheduleCheckerBorder
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    color: "transparent"
+                    border.width: 1
+                    border.color: "gray"
+                    implicitHeight: scheduleChecker.implicitHeight + 10
+                    height: implicitHeight
+
+                    ScheduleChecker {
+                        id: scheduleChecker
+                        objectName: "scheduleChecker"
+                        anchors.top: parent.top
+                        anchors.topMargin: 5
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10
+                    }
+                }
+            }
+
+            RowLayout {
+                id: launchSchedulerLayout
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+
+                Button {
+                    id: launchSchedulerButton
+                    objectName: "launchSchedulerButton"
+                    text: "Vistrela Scheduler"
+                    icon.source: "qrc:/images/app_scheduler_icon.svg"
+                    icon.width: 16
+                    icon.height: 16
+                    icon.color: "transparent"
+                    ToolTip.text: qsTr("Launches the Vistrela scheduler")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 1000
+                    ToolTip.timeout: 5000
+                    onClicked: {
+                        schedulerNotFoundMessageArea.isShown = false
+                        const controller = configPageBasicContent.controller
+                        if (controller && typeof controller.openScheduler === "function")
+                            controller.openScheduler()
+                    }
+                }
+
+                Label {
+                    id: requiresLabel
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    text: qsTr("requires separate instration")
+                }
+            }
+
+            MessageWithAnimationItem {
+                id: schedulerNotFoundMessageArea
+                objectName: "schedulerNotFoundMessageArea"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                message: qsTr("Vistrela Scheduler not found. Please check if it is installed.")
+
+                Connections {
+                    target: configPageBasicContent.controller
+                    ignoreUnknownSignals: true
+                    function onOpenSchedulerFailed() {
+                        schedulerNotFoundMessageArea.isShown = true
+                    }
+                    function onOpenSchedulerSucceeded() {
+                        schedulerNotFoundMessageArea.isShown = false
+                    }
+                }
+            }
+
+            Item {
+                id: scheduleLayouBottomItem
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 10
+                property real bottomY: y + height
+            }
+        }
+    }
+
+    Menu {
+        id: textFieldContextMenu
+        objectName: "textFieldContextMenu"
+        topMargin: 32
+        bottomMargin: 32
+
+        property var textField: null
+        property int textStartPos: 0
+        property int textEndPos: 0
+        property bool textSelected: false
+
+        function selectTextField() {
+            console.debug("s:" + textStartPos + " e:" + textEndPos)
+            if (!textField)
+                return
+            textField.forceActiveFocus()
+            textField.select(textStartPos, textEndPos)
+        }
+
+        onAboutToShow: {
+            textSelected = textField !== null && textField.selectedText !== ""
+            console.debug("About To Show at dataFolderTextFieldMenu : " + (textField ? textField.selectedText.length : 0)
+                          + " s:" + textStartPos + " e:" + textEndPos)
+            selectTextField()
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemUndo
+            objectName: "textFieldContextMenuItemUndo"
+            text: qsTr("Undo")
+            icon.source: "qrc:/images/undo.svg"
+            enabled: textFieldContextMenu.textField !== null && textFieldContextMenu.textField.canUndo
+            onTriggered: {
+                textFieldContextMenu.textField.forceActiveFocus()
+                textFieldContextMenu.textField.undo()
+            }
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemRedo
+            objectName: "textFieldContextMenuItemRedo"
+            text: qsTr("Redo")
+            icon.source: "qrc:/images/redo.svg"
+            enabled: textFieldContextMenu.textField !== null && textFieldContextMenu.textField.canRedo
+            onTriggered: {
+                textFieldContextMenu.textField.forceActiveFocus()
+                textFieldContextMenu.textField.redo()
+            }
+        }
+
+        MenuSeparator {
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemCut
+            objectName: "textFieldContextMenuItemCut"
+            text: qsTr("Cut")
+            icon.source: "qrc:/images/cut.svg"
+            enabled: textFieldContextMenu.textSelected
+            onTriggered: {
+                textFieldContextMenu.selectTextField()
+                textFieldContextMenu.textField.cut()
+            }
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemCopy
+            objectName: "textFieldContextMenuItemCopy"
+            text: qsTr("Copy")
+            icon.source: "qrc:/images/copy2.svg"
+            enabled: textFieldContextMenu.textSelected
+            onTriggered: {
+                textFieldContextMenu.selectTextField()
+                textFieldContextMenu.textField.copy()
+            }
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemPaste
+            objectName: "textFieldContextMenuItemPaste"
+            text: qsTr("Paste")
+            icon.source: "qrc:/images/paste.svg"
+            enabled: configPageBasicContent.controller ? configPageBasicContent.controller.hasClipboardText : false
+            onTriggered: {
+                textFieldContextMenu.selectTextField()
+                textFieldContextMenu.textField.paste()
+            }
+        }
+
+        MenuSeparator {
+        }
+
+        CMenuItem {
+            id: textFieldContextMenuItemOpenFileBrowser
+            objectName: "textFieldContextMenuItemOpenFileBrowser"
+            text: Qt.platform.os === "osx" || Qt.platform.os === "macos" ? qsTr("Open in Finder") : qsTr("Open in Explorer")
+            icon.source: "qrc:/images/folder.svg"
+            enabled: textFieldContextMenu.textField !== null && textFieldContextMenu.textField.text !== ""
+            onTriggered: {
+                const controller = configPageBasicContent.controller
+                if (controller && typeof controller.openPathWithShell === "function")
+                    controller.openPathWithShell(textFieldContextMenu.textField.text)
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -121,6 +122,28 @@ QVariantMap SettingsTestObjects::storedRecord() const
             values.insert(QString::fromLatin1(property.name()), property.read(&stored));
     }
     return values;
+}
+
+bool SettingsTestObjects::writeExecutable(const QString &path, const QString &text) const
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString SettingsTestObjects::homePath() const
+{
+    return QDir::homePath();
+}
+
+bool SettingsTestObjects::removeFolder(const QString &path) const
+{
+    return QDir(path).removeRecursively();
 }
 
 bool SettingsTestObjects::makeFolder(const QString &path) const

@@ -42,6 +42,10 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap storedRecord() const;
     // Makes the folder (and its parents); true when it exists afterwards.
     Q_INVOKABLE bool makeFolder(const QString &path) const;
+    // Writes a small executable file (owner only), making its folders; true on success.
+    Q_INVOKABLE bool writeExecutable(const QString &path, const QString &text) const;
+    Q_INVOKABLE [[nodiscard]] QString homePath() const;
+    Q_INVOKABLE bool removeFolder(const QString &path) const;
     // Rows written through the settings database connection so far (SQLite's total_changes()).
     Q_INVOKABLE [[nodiscard]] int databaseWrites() const;
     // The player's compiled translation ("ja"), or none for an empty language; retranslates.

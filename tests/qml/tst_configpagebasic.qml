@@ -53,7 +53,7 @@ Item {
         function build() {
             pane = row.buildPane(host)
             verify(pane)
-            page = findChild(pane, "configPageBasic")
+            page = findChild(pane, "configPageBasicContent")
             verify(page)
             pane.showIn()
             tryCompare(pane, "x", 0, 2000)
@@ -402,7 +402,7 @@ Item {
         function test_withoutObjects() {
             settingsSetup.unpublish()
             pane = row.buildPane(host)
-            page = findChild(pane, "configPageBasic")
+            page = findChild(pane, "configPageBasicContent")
             verify(page)
             compare(child("themeCheckBoxDark").checked, true)
             compare(child("dataDirPathValidation").checked, true)

@@ -18,6 +18,8 @@ QtObject {
     signal requestMessageBox(string message, string type)
     signal messageCallbackFunctionChanged(string funcName)
     signal clipboardTextDataChanged(bool hasText)
+    signal openSchedulerFailed()
+    signal openSchedulerSucceeded()
 
     property var fakeCalls: []
     property bool fakeQuitResult: true

@@ -62,7 +62,7 @@ Item {
             verify(pane)
             pane.showIn()
             tryCompare(pane, "x", 0, 2000)
-            const page = findChild(pane, "configPageBasic")
+            const page = findChild(pane, "configPageBasicContent")
             tryCompare(findChild(page, "folderCautionImage"), "visible", true)
             wait(400)
             waitForRendering(pane)
@@ -83,6 +83,41 @@ Item {
         function test_screenshot(data) {
             const page = shot(data.tag, data.themeStyle)
             verify(findChild(page, "logFolderArea").height > 50)
+        }
+
+        // the schedule section with "Use Schedule" and "Specify file" on, scrolled into view
+        function test_scheduleScreenshot_data() {
+            return [
+                { tag: "schedule_dark", themeStyle: 1 },
+                { tag: "schedule_light", themeStyle: 0 }
+            ]
+        }
+
+        function test_scheduleScreenshot(data) {
+            if (Qt.platform.pluginName !== "xcb")
+                skip("screenshots are taken on a real window only")
+            appconfig.themeStyle = data.themeStyle
+            appconfig.usingSchedule = true
+            appconfig.useDefaultScheduleFile = false
+            appconfig.scheduleFilePathValidation = true
+            appconfig.schedulePath = "/no/such/schedule.qxscd"
+            fakeManager.hasClipboardText = true
+            pane = row.buildPane(host)
+            pane.showIn()
+            tryCompare(pane, "x", 0, 2000)
+            const page = findChild(pane, "configPageBasicContent")
+            tryCompare(findChild(page, "schedulePathCautionImage"), "visible", true)
+            fakeManager.openSchedulerFailed()
+            const frame = findChild(pane, "configPageContainer").children[0]
+            wait(500)
+            frame.contentY = Math.max(0, frame.contentHeight - frame.height)
+            verify(findChild(page, "schedulePathLayoutArea").height > 20)
+            wait(300)
+            waitForRendering(pane)
+            const image = grabImage(root)
+            const path = settingsSetup.artefactPath("configpagebasic_" + data.tag + ".png")
+            image.save(path)
+            console.info("screenshot:", path)
         }
     }
 }
