@@ -1,5 +1,6 @@
 #include "QmlTestSetup.h"
 #include "SettingsTestObjects.h"
+#include "WindowTestObjects.h"
 
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -27,4 +28,6 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     // the real objects behind the settings screens, published on request
     engine->rootContext()->setContextProperty(
         QStringLiteral("settingsSetup"), new SettingsTestObjects(engine, engine));
+    engine->rootContext()->setContextProperty(
+        QStringLiteral("windowSetup"), new WindowTestObjects(engine, engine));
 }

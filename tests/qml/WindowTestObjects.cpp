@@ -1,0 +1,180 @@
+#include "WindowTestObjects.h"
+
+#include "FakeWindowServer.h"
+#include "JovConfig.h"
+#include "JovDatabase.h"
+#include "JovDefs.h"
+#include "JovIpcCommand.h"
+#include "JovManager.h"
+#include "JovScreenItemModel.h"
+#include "JovSubWindowItemModel.h"
+#include "JovToolWindowManager.h"
+#include "JovWindowManager.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+
+using namespace Pyra;
+namespace NameStrs = Pyra::JovDefs::NameStrs;
+namespace GroupStrs = Pyra::JovDefs::GroupStrs;
+
+namespace {
+const QString ReaderConnection = QStringLiteral("windowTestReader");
+}
+
+WindowTestObjects::WindowTestObjects(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+    // the names exist from the start so that lookups made before publish() are not cached as missing
+    setAll(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+WindowTestObjects::~WindowTestObjects()
+{
+    qDeleteAll(m_fakes);
+}
+
+static JovConfig *publishedConfig(QQmlEngine *engine)
+{
+    if (!engine)
+        return nullptr;
+    return qobject_cast<JovConfig *>(
+        engine->rootContext()->contextProperty(QStringLiteral("appconfig")).value<QObject *>());
+}
+
+bool WindowTestObjects::publish()
+{
+    unpublish();
+    JovConfig *config = publishedConfig(m_engine);
+    if (!config) {
+        qWarning("WindowTestObjects: no settings record published");
+        return false;
+    }
+    m_manager = new JovManager(nullptr, nullptr, this);
+    m_windowManager = new JovWindowManager(nullptr, config, this);
+    m_windowManager->setSubWindowProgram(QStandardPaths::findExecutable(QStringLiteral("true")));
+    setAll(m_manager, m_windowManager, m_windowManager->subWindowItemModel(), m_windowManager->screenItemModel(),
+        m_manager->findChild<JovToolWindowManager *>(QString(), Qt::FindDirectChildrenOnly));
+    return true;
+}
+
+void WindowTestObjects::unpublish()
+{
+    setAll(nullptr, nullptr, nullptr, nullptr, nullptr);
+    qDeleteAll(m_fakes);
+    m_fakes.clear();
+    if (m_windowManager) {
+        m_windowManager->quit();
+        delete m_windowManager;
+    }
+    delete m_manager;
+}
+
+bool WindowTestObjects::insertSubWindow(const QString &wid, const QString &name, const QRect &rect, int state,
+    bool pinning, bool autoStart, bool enabled)
+{
+    JovConfig *config = publishedConfig(m_engine);
+    if (!config)
+        return false;
+    const QJsonObject rectObject { { QStringLiteral("x"), rect.x() }, { QStringLiteral("y"), rect.y() },
+        { QStringLiteral("width"), rect.width() }, { QStringLiteral("height"), rect.height() } };
+    const QJsonObject windows { { QStringLiteral("Rect"), rectObject }, { QStringLiteral("State"), state },
+        { QStringLiteral("WindowPinning"), pinning } };
+    const QVariantMap values { { NameStrs::Id, wid }, { NameStrs::Enabled, enabled ? 1 : 0 },
+        { NameStrs::ConfigType, 1 }, { NameStrs::Name, name },
+        { NameStrs::UpdateTime, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) },
+        { NameStrs::AutoStart, autoStart ? 1 : 0 },
+        { GroupStrs::Window, QJsonDocument(windows).toJson(QJsonDocument::Compact) } };
+    QSqlDatabase db = config->getDataBaseObject();
+    const bool wasOpen = db.isOpen();
+    QString message;
+    const bool ok = JovDatabase::insertValueToDataBase(values, db, &message);
+    if (!ok)
+        qWarning("WindowTestObjects: row not written: %s", qPrintable(message));
+    if (!wasOpen)
+        db.close();
+    return ok;
+}
+
+QVariantMap WindowTestObjects::storedRow(const QString &wid) const
+{
+    JovConfig *config = publishedConfig(m_engine);
+    if (!config)
+        return {};
+    // a connection of its own, so that the program's connection is left as it is
+    QSqlDatabase db = QSqlDatabase::database(ReaderConnection, false);
+    if (!db.isValid())
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ReaderConnection);
+    db.setDatabaseName(config->getDataBaseFilePath());
+    if (!db.open())
+        return {};
+    QVariantMap values;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT * FROM AppConfig_TBL WHERE Id=:Id"));
+        query.bindValue(QStringLiteral(":Id"), wid);
+        if (query.exec() && query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                values.insert(record.fieldName(i), record.value(i));
+        }
+    }
+    db.close();
+    return values;
+}
+
+bool WindowTestObjects::startFakeWindow(const QString &wid)
+{
+    stopFakeWindow(wid);
+    auto *server = new FakeWindowServer(wid);
+    server->answer(JovIpcCommand::Cmd_GetRunning, JovIpcCommand::Ret_Running, JovIpcCommand::Param_True);
+    for (const QString &command : { JovIpcCommand::Cmd_SetRect, JovIpcCommand::Cmd_SetWindowState,
+             JovIpcCommand::Cmd_SetWindowPinning, JovIpcCommand::Cmd_MoveToScreen }) {
+        server->answer(command, command, JovIpcCommand::Param_ACT);
+    }
+    server->answer(JovIpcCommand::Cmd_Quit, JovIpcCommand::Res_Quit, JovIpcCommand::Param_ACT);
+    m_fakes.insert(wid, server);
+    return server->isListening();
+}
+
+void WindowTestObjects::stopFakeWindow(const QString &wid)
+{
+    delete m_fakes.take(wid);
+}
+
+QStringList WindowTestObjects::fakeRequests(const QString &wid) const
+{
+    QStringList requests;
+    if (const FakeWindowServer *server = m_fakes.value(wid)) {
+        for (const JovIpcCommand::Info &request : server->requests)
+            requests.append(request.command + QLatin1Char(' ') + request.parameter);
+    }
+    return requests;
+}
+
+void WindowTestObjects::clearFakeRequests(const QString &wid)
+{
+    if (FakeWindowServer *server = m_fakes.value(wid))
+        server->requests.clear();
+}
+
+void WindowTestObjects::setAll(
+    QObject *manager, QObject *windowManager, QObject *subWindows, QObject *screens, QObject *tools)
+{
+    if (!m_engine)
+        return;
+    QQmlContext *context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("manager"), manager);
+    context->setContextProperty(QStringLiteral("windowManager"), windowManager);
+    context->setContextProperty(QStringLiteral("subWindowItemModel"), subWindows);
+    context->setContextProperty(QStringLiteral("screenItemModel"), screens);
+    context->setContextProperty(QStringLiteral("toolWinMgr"), tools);
+}
