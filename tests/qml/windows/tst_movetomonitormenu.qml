@@ -26,21 +26,30 @@ Item {
         id: testCase
         name: "MoveToMonitorMenu"
         when: windowShown
+        // only the two-screen runner (tst_qml_windows) runs these; tst_qml finds the file too
+        readonly property bool runnerFits: Qt.application.screens.length === 2
 
         readonly property string wid: "WID000000011"
         property var menu: null
 
         function initTestCase() {
-            if (Qt.application.screens.length !== 2)
-                skip("needs the two-screen runner")
+            if (!runnerFits)
+                return
             verify(settingsSetup.publish())
             verify(windowSetup.publish())
             host.rootWindow.objectName = "rootWindow"
         }
 
         function cleanupTestCase() {
+            if (!runnerFits)
+                return
             windowSetup.unpublish()
             settingsSetup.unpublish()
+        }
+
+        function init() {
+            if (!runnerFits)
+                skip("needs the two-screen runner")
         }
 
         function cleanup() {

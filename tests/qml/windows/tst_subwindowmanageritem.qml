@@ -41,18 +41,17 @@ Item {
         id: testCase
         name: "SubWindowManagerItem"
         when: windowShown
+        // only the two-screen runner (tst_qml_windows) runs these; tst_qml finds the file too
+        readonly property bool runnerFits: Qt.application.screens.length === 2
 
         readonly property string widA: "WID000000011"
         readonly property string widB: "WID000000012"
         readonly property string widC: "WID000000013"
         property var list: null
 
-        function initTestCase() {
-            if (Qt.application.screens.length !== 2)
-                skip("needs the two-screen runner")
-        }
-
         function init() {
+            if (!runnerFits)
+                skip("needs the two-screen runner")
             verify(settingsSetup.publish())
             verify(windowSetup.publish())
             appconfig.name = "Main"
