@@ -135,8 +135,6 @@ Item {
 
         function test_noticeFromController() {
             buildPage(true)
-            if (typeof manager.getShortLicense !== "function")
-                skip("the controller has no licence notice yet")
             const notice = part("shortLicenseText")
             verify(notice.text.length > 0)
             compare(notice.text, manager.getShortLicense())

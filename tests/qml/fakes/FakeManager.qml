@@ -71,6 +71,10 @@ QtObject {
         return font.pixelSize > 0 ? font.pixelSize * 1.25 : font.pointSize * 96 / 72 * 1.25
     }
 
+    function getShortLicense() {
+        return "Licence notice"
+    }
+
     function pauseAllScreens() {
         fakeRecord("pauseAllScreens")
     }
