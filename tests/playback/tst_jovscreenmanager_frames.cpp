@@ -21,8 +21,19 @@ private slots:
 };
 
 namespace {
-// The content at the window's left and right edges, clear of the start-up logo and the bars.
 bool allBlack(const QImage &frame)
+{
+    for (int y = 0; y < frame.height(); y += 16) {
+        for (int x = 0; x < frame.width(); x += 16) {
+            if (frame.pixelColor(x, y).rgb() != qRgb(0, 0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The content at the window's left and right edges, clear of the start-up logo and the bars.
+bool blackAtEdges(const QImage &frame)
 {
     const int w = frame.width();
     for (int y = frame.height() / 4; y < frame.height() * 3 / 4; y += 16) {
@@ -78,7 +89,7 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
     while (started.count() < 4 && clock.elapsed() < 10000) {
         const QImage frame = window->grabWindow();
         ++frames;
-        if (allBlack(frame))
+        if (video ? blackAtEdges(frame) : allBlack(frame))
             ++black;
         QTest::qWait(30);
     }
