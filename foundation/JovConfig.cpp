@@ -518,7 +518,8 @@ bool JovConfig::disableHeadTransitionOnVideo() const
 
 void JovConfig::setDisableHeadTransitionOnVideo(bool disabled)
 {
-    store(m_disableHeadTransitionOnVideo, disabled);
+    if (store(m_disableHeadTransitionOnVideo, disabled))
+        emit disableHeadTransitionOnVideoChanged(disabled);
 }
 
 bool JovConfig::trackpadGestureResizing() const

@@ -158,4 +158,22 @@ Vistrela should be restarted after changing the check.</source><translation>有�
     <message><source>Debugging</source><translation>デバッグ</translation></message>
     <message><source>Navigation Buttons</source><translation>ナビゲーションボタン</translation></message>
 </context>
+<context>
+    <name>ConfigPageBehavior</name>
+    <message><source>Duration for each content</source><translation>コンテンツの表示時間</translation></message>
+    <message><source>Seconds</source><translation>秒</translation></message>
+    <message><source>1/10 second increments</source><translation>1/10秒単位の増減</translation></message>
+    <message><source>Video playback use its own duration</source><translation>動画再生は動画の時間を使用する</translation></message>
+    <message><source>Using values embedded in the file name</source><translation>ファイル名に埋め込まれた値を使用する</translation></message>
+    <message><source>Transition</source><translation>トランジッション</translation></message>
+    <message><source>Type</source><translation>タイプ</translation></message>
+    <message><source>Duration</source><translation>時間</translation></message>
+    <message><source>Direction</source><translation>方向</translation></message>
+    <message><source>Color</source><translation>色</translation></message>
+    <message><source>You can select the color of the transition.</source><translation>トランジッションの色を選択できます。</translation></message>
+    <message><source>Angle</source><translation>角度</translation></message>
+    <message><source>Disable Transition on Video Content</source><translation>動画再生時はトランジッションを無効にする</translation></message>
+    <message><source>Preview Transition</source><translation>トランジッションのプレビュー</translation></message>
+    <message><source>Start Preview</source><translation>プレビュー開始</translation></message>
+</context>
 </TS>
