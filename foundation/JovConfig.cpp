@@ -518,8 +518,7 @@ bool JovConfig::disableHeadTransitionOnVideo() const
 
 void JovConfig::setDisableHeadTransitionOnVideo(bool disabled)
 {
-    if (store(m_disableHeadTransitionOnVideo, disabled))
-        emit disableHeadTransitionOnVideoChanged(disabled);
+    store(m_disableHeadTransitionOnVideo, disabled);
 }
 
 bool JovConfig::trackpadGestureResizing() const

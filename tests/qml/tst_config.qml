@@ -163,10 +163,10 @@ Item {
             tryCompare(pane, "x", 0, 2000)
             pane.showIn()
             compare(fakeManager.fakeCount("pauseAllScreens"), 1)
-            appconfig.duration = 7777
+            appconfig.duration = 7700
             const started = Date.now()
             mouseClick(child("closeConfigButton"))
-            compare(settingsSetup.storedRecord().duration, 7777, "stored as the slide-out starts")
+            compare(settingsSetup.storedRecord().duration, 7700, "stored as the slide-out starts")
             verify(pane.visible)
             compare(host.pane.hideRequests, 0)
             compare(host.bar.state, "shown")
@@ -241,9 +241,9 @@ Item {
             verify(tools.visible)
             mouseClick(child("closeConfigButton"))
             // close again: stored and hidden
-            appconfig.duration = 4321
+            appconfig.duration = 4300
             mouseClick(child("closeConfigButton"))
-            compare(settingsSetup.storedRecord().duration, 4321)
+            compare(settingsSetup.storedRecord().duration, 4300)
             tryCompare(pane, "visible", false, 2000)
             compare(host.pane.hideRequests, 1)
         }

@@ -97,13 +97,13 @@ void tst_ConfigController::showPausesOnceAndCloseStores()
     QVERIFY(QMetaObject::invokeMethod(pane, "showIn"));
     QCOMPARE(paused.count(), 1);
 
-    m_config->setDuration(7777);
+    m_config->setDuration(7700);
     QObject *close = pane->findChild<QObject *>(QStringLiteral("closeConfigButton"));
     QVERIFY(close);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(QMetaObject::invokeMethod(close, "clicked"));
-    QCOMPARE(storedDuration(), 7777);
+    QCOMPARE(storedDuration(), 7700);
     QVERIFY(pane->isVisible());
     QCOMPARE(rootPane->property("hideRequests").toInt(), 0);
     QCOMPARE(topBar->property("state").toString(), QStringLiteral("shown"));

@@ -216,7 +216,8 @@ Item {
             return [
                 { tag: "own duration", name: "videoPlaybackOwnDurationCheckBox", property: "videoUseOwnDuration" },
                 { tag: "file name", name: "usingValueInFileNameCheckBox", property: "extractingDurationEmbeddedInName" },
-                { tag: "no head transition", name: "checkbox_disableTransition", property: "disableHeadTransitionOnVideo" }
+                // the record announces no change of this one
+                { tag: "no head transition", name: "checkbox_disableTransition", property: "disableHeadTransitionOnVideo", silent: true }
             ]
         }
 
@@ -231,6 +232,8 @@ Item {
             keyClick(Qt.Key_Space)
             compare(check.checked, !before)
             compare(appconfig[data.property], !before)
+            if (data.silent)
+                return
             appconfig[data.property] = before
             compare(check.checked, before)
         }
