@@ -218,10 +218,10 @@ Item {
             let writes = settingsSetup.databaseWrites()
             appconfig.referMainSettings = true
             verify(box.checked)
-            appconfig.duration = 4321
+            appconfig.duration = 4300
             wait(700)
             compare(savesSince(writes), 0)
-            compare(appconfig.duration, 4321)
+            compare(appconfig.duration, 4300)
             appconfig.referMainSettings = false
             appconfig.save()
             // a click: one save, then a reload 500 ms later
@@ -233,10 +233,10 @@ Item {
             compare(savesSince(writes), 1)
             compare(settingsSetup.storedRecord().referMainSettings, true)
             // not stored: the reload replaces it (with the main window's value, since it now refers to it)
-            appconfig.duration = 7777
+            appconfig.duration = 7700
             wait(300)
-            compare(appconfig.duration, 7777)
-            tryVerify(() => appconfig.duration !== 7777, 1500)
+            compare(appconfig.duration, 7700)
+            tryVerify(() => appconfig.duration !== 7700, 1500)
         }
 
         function test_autoStartSavesAtOnce() {
