@@ -64,7 +64,11 @@ Item {
         }
 
         function child(name) {
-            const item = findChild(pane, name)
+            // the Others frame first: other pages hold controls of the same names
+            const frame = findChild(pane, "configPageOthers")
+            let item = frame ? findChild(frame, name) : null
+            if (!item)
+                item = findChild(pane, name)
             verify(item, name)
             return item
         }
