@@ -1,4 +1,5 @@
 #include "FakeWindowServer.h"
+#include "SubWindowFixtures.h"
 #include "JovConfig.h"
 #include "JovDatabase.h"
 #include "JovDefs.h"
@@ -35,38 +36,28 @@ private:
     void insertRow(const QString &wid, int configType, bool enabled, int autoStart);
     // Runs the starter on a thread of its own, wired as its owner does; true when it finished.
     bool runOnThread(JovConfig *config);
-    [[nodiscard]] QString startedLog() const { return m_dir.filePath(QStringLiteral("started.txt")); }
-    [[nodiscard]] QString programPath() const { return m_dir.filePath(QStringLiteral("fake-player")); }
+    [[nodiscard]] QString programPath() const { return m_bed.programPath(); }
+    [[nodiscard]] QString startedLog() const { return m_bed.startedLog(); }
 
-    QTemporaryDir m_dir;
+    SubWindowTestBed m_bed;
     JovConfig *m_config = nullptr;
 };
 
 void TestJovStartWindowProcesses::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(TestSupport::writeScript(programPath(),
-        QStringLiteral("echo \"$@\" >> '%1'\n").arg(startedLog()).toUtf8()));
-    m_config = new JovConfig;
-    m_config->setDirPath(m_dir.path());
     QString message;
-    QVERIFY2(m_config->load(&message), qPrintable(message));
+    QVERIFY2(m_bed.setUp(&message), qPrintable(message));
+    m_config = m_bed.config();
 }
 
 void TestJovStartWindowProcesses::init()
 {
-    QFile::remove(startedLog());
-    // one settings database per process: start every test with the main row alone
-    QSqlDatabase db = m_config->getDataBaseObject();
-    QVERIFY(db.isOpen() || db.open());
-    QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM AppConfig_TBL WHERE ConfigType<>0")));
-    QVERIFY(query.exec(QStringLiteral("UPDATE AppConfig_TBL SET AutoStart=0")));
+    QVERIFY(m_bed.reset());
 }
 
 void TestJovStartWindowProcesses::cleanupTestCase()
 {
-    delete m_config;
+    m_bed.tearDown();
     m_config = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "FakeWindowServer.h"
+#include "SubWindowFixtures.h"
 #include "JovConfig.h"
 #include "JovDatabase.h"
 #include "JovDefs.h"
@@ -35,18 +36,6 @@ const QString WidA = QStringLiteral("WID000000011");
 const QString WidB = QStringLiteral("WID000000012");
 const QString WidC = QStringLiteral("WID000000013");
 const QString UpdateTime = QStringLiteral("2026-01-01 10:00:00.000");
-
-QByteArray windowsJson(const QRect &rect, int state, bool pinning)
-{
-    return QStringLiteral(R"({"Rect":{"x":%1,"y":%2,"width":%3,"height":%4},"State":%5,"WindowPinning":%6})")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height())
-        .arg(state)
-        .arg(pinning ? QStringLiteral("true") : QStringLiteral("false"))
-        .toUtf8();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "FakeWindowServer.h"
+#include "SubWindowFixtures.h"
 #include "JovConfig.h"
 #include "JovDatabase.h"
 #include "JovDefs.h"
@@ -36,18 +37,6 @@ JovSubWindowItem makeItem(const QString &wid)
     JovSubWindowItem item;
     item.setWid(wid);
     return item;
-}
-
-QByteArray windowsJson(const QRect &rect, int state, bool pinning)
-{
-    return QStringLiteral(R"({"Rect":{"x":%1,"y":%2,"width":%3,"height":%4},"State":%5,"WindowPinning":%6})")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height())
-        .arg(state)
-        .arg(pinning ? QStringLiteral("true") : QStringLiteral("false"))
-        .toUtf8();
 }
 
 } // namespace
@@ -106,38 +95,28 @@ private slots:
 private:
     void insertRow(const QString &wid, bool enabled, const QString &name, const QByteArray &windows = {},
         const QString &updateTime = QStringLiteral("2026-01-01 10:00:00.000"));
-    [[nodiscard]] QString programPath() const { return m_dir.filePath(QStringLiteral("fake-player")); }
-    [[nodiscard]] QString startedLog() const { return m_dir.filePath(QStringLiteral("started.txt")); }
+    [[nodiscard]] QString programPath() const { return m_bed.programPath(); }
+    [[nodiscard]] QString startedLog() const { return m_bed.startedLog(); }
 
-    QTemporaryDir m_dir;
+    SubWindowTestBed m_bed;
     JovConfig *m_config = nullptr;
 };
 
 void TestJovWindowMonitor::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(TestSupport::writeScript(programPath(),
-        QStringLiteral("echo \"$@\" >> '%1'\n").arg(startedLog()).toUtf8()));
-    m_config = new JovConfig;
-    m_config->setDirPath(m_dir.path());
     QString message;
-    QVERIFY2(m_config->load(&message), qPrintable(message));
+    QVERIFY2(m_bed.setUp(&message), qPrintable(message));
+    m_config = m_bed.config();
 }
 
 void TestJovWindowMonitor::init()
 {
-    QFile::remove(startedLog());
-    // one settings database per process: start every test with the main row alone
-    QSqlDatabase db = m_config->getDataBaseObject();
-    QVERIFY(db.isOpen() || db.open());
-    QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM AppConfig_TBL WHERE ConfigType<>0")));
-    QVERIFY(query.exec(QStringLiteral("UPDATE AppConfig_TBL SET AutoStart=0")));
+    QVERIFY(m_bed.reset());
 }
 
 void TestJovWindowMonitor::cleanupTestCase()
 {
-    delete m_config;
+    m_bed.tearDown();
     m_config = nullptr;
 }
 
@@ -400,7 +379,7 @@ void TestJovWindowMonitor::startProcess()
 void TestJovWindowMonitor::failedStart()
 {
     JovWindowMonitor monitor;
-    monitor.setProgram(m_dir.filePath(QStringLiteral("missing-player")));
+    monitor.setProgram(m_bed.filePath(QStringLiteral("missing-player")));
     QSignalSpy failed(&monitor, &JovWindowMonitor::failedToStartWindowProcess);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not start")));
     monitor.startProcess(WidC);

@@ -1,0 +1,70 @@
+#pragma once
+
+// Shared fixtures of the sub-window tests: the Windows group of a row as JSON, and a settings
+// database in a temporary folder beside a fake player program that writes down its arguments.
+
+#include "JovConfig.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QRect>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+inline QByteArray windowsJson(const QRect &rect, int state, bool pinning)
+{
+    return QStringLiteral(R"({"Rect":{"x":%1,"y":%2,"width":%3,"height":%4},"State":%5,"WindowPinning":%6})")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(state)
+        .arg(pinning ? QStringLiteral("true") : QStringLiteral("false"))
+        .toUtf8();
+}
+
+class SubWindowTestBed
+{
+public:
+    [[nodiscard]] QString programPath() const { return m_dir.filePath(QStringLiteral("fake-player")); }
+    [[nodiscard]] QString startedLog() const { return m_dir.filePath(QStringLiteral("started.txt")); }
+    [[nodiscard]] Pyra::JovConfig *config() const { return m_config; }
+    [[nodiscard]] QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    // The fake player and the main window's settings row; false with a message on failure.
+    bool setUp(QString *message)
+    {
+        if (!m_dir.isValid()
+            || !TestSupport::writeScript(
+                programPath(), QStringLiteral("echo \"$@\" >> '%1'\n").arg(startedLog()).toUtf8())) {
+            *message = QStringLiteral("no fake player");
+            return false;
+        }
+        m_config = new Pyra::JovConfig;
+        m_config->setDirPath(m_dir.path());
+        return m_config->load(message);
+    }
+
+    // One settings database per process: every test starts with the main row alone.
+    bool reset()
+    {
+        QFile::remove(startedLog());
+        QSqlDatabase db = m_config->getDataBaseObject();
+        if (!db.isOpen() && !db.open())
+            return false;
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("DELETE FROM AppConfig_TBL WHERE ConfigType<>0"))
+               && query.exec(QStringLiteral("UPDATE AppConfig_TBL SET AutoStart=0"));
+    }
+
+    void tearDown()
+    {
+        delete m_config;
+        m_config = nullptr;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Pyra::JovConfig *m_config = nullptr;
+};
