@@ -245,16 +245,20 @@ void ProcessInfoModel::onManagerStateChanged(Manager::States state)
     emit managerStateChanged(state);
 }
 
-void ProcessInfoModel::sendMonitoringTargetsToManager()
+QList<QString> ProcessInfoModel::widsWithMonitoring(bool monitoring) const
 {
     QList<QString> wids;
-    {
-        QMutexLocker locker(&m_listMutex);
-        for (const ProcessInfo &info : qAsConst(m_rows)) {
-            if (info.monitoring())
-                wids.append(info.wid());
-        }
+    QMutexLocker locker(&m_listMutex);
+    for (const ProcessInfo &info : qAsConst(m_rows)) {
+        if (info.monitoring() == monitoring)
+            wids.append(info.wid());
     }
+    return wids;
+}
+
+void ProcessInfoModel::sendMonitoringTargetsToManager()
+{
+    const QList<QString> wids = widsWithMonitoring(true);
     if (!wids.isEmpty())
         emit requestToAddMonitoringTargets(wids);
 }
@@ -369,28 +373,14 @@ void ProcessInfoModel::removeMonitoringTarget(const QString &wid)
 
 void ProcessInfoModel::addMonitoringAllTargets()
 {
-    QList<QString> wids;
-    {
-        QMutexLocker locker(&m_listMutex);
-        for (const ProcessInfo &info : qAsConst(m_rows)) {
-            if (!info.monitoring())
-                wids.append(info.wid());
-        }
-    }
+    const QList<QString> wids = widsWithMonitoring(false);
     if (!wids.isEmpty())
         emit requestToAddMonitoringTargets(wids);
 }
 
 void ProcessInfoModel::removeMonitoringAllTargets()
 {
-    QList<QString> wids;
-    {
-        QMutexLocker locker(&m_listMutex);
-        for (const ProcessInfo &info : qAsConst(m_rows)) {
-            if (info.monitoring())
-                wids.append(info.wid());
-        }
-    }
+    const QList<QString> wids = widsWithMonitoring(true);
     if (!wids.isEmpty())
         emit requestToRemoveMonitoringTargets(wids);
 }

@@ -108,6 +108,7 @@ private:
     // Marks the rows of the ids as monitored (or not) with the given state, then reports the
     // resulting all/partial/none signal.
     void applyMonitoring(const QList<QString> &wids, bool monitoring);
+    [[nodiscard]] QList<QString> widsWithMonitoring(bool monitoring) const;
     void setMonitoredRowsReady();
 
     QList<ProcessInfo> m_rows;

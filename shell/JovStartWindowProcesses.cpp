@@ -83,15 +83,22 @@ void JovStartWindowProcesses::startProcess(QString wid)
     connect(socket, &QLocalSocket::errorOccurred, this, [this, socket, wid](QLocalSocket::LocalSocketError) {
         socket->disconnect(this);
         socket->deleteLater();
-        QProcess process;
-        process.setProgram(program());
-        process.setArguments({ QStringLiteral("--id"), wid });
-        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        if (!process.startDetached())
-            qCWarning(lcJovWindows) << "could not start" << process.program() << "for" << wid;
+        launchWindowProcess(program(), wid);
         done(wid);
     });
     socket->connectToServer(JovDefs::IpcServerBaseName + wid, QIODevice::ReadWrite);
+}
+
+bool JovStartWindowProcesses::launchWindowProcess(const QString &program, const QString &wid)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({ QStringLiteral("--id"), wid });
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    if (process.startDetached())
+        return true;
+    qCWarning(lcJovWindows) << "could not start" << program << "for" << wid;
+    return false;
 }
 
 void JovStartWindowProcesses::done(const QString &wid)

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] QString program() const;
     void setProgram(const QString &program);
 
+    // Starts `program --id wid` detached, without a shell; false (logged) when it cannot start.
+    static bool launchWindowProcess(const QString &program, const QString &wid);
+
 signals:
     void finished();
 

@@ -4,6 +4,7 @@
 #include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "JovStartWindowProcesses.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -318,12 +319,7 @@ void JovWindowMonitor::startProcess(const QString &wid)
     connect(socket, &QLocalSocket::errorOccurred, this, [this, socket, wid](QLocalSocket::LocalSocketError) {
         socket->disconnect(this);
         socket->deleteLater();
-        QProcess process;
-        process.setProgram(program());
-        process.setArguments({ QStringLiteral("--id"), wid });
-        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        if (!process.startDetached()) {
-            qCWarning(lcJovWindows) << "could not start" << process.program() << "for" << wid;
+        if (!JovStartWindowProcesses::launchWindowProcess(program(), wid)) {
             emit failedToStartWindowProcess(wid, tr("Failed to start the process with %1.").arg(wid));
         }
     });
