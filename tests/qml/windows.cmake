@@ -13,3 +13,6 @@ vistrela_add_test(tst_qml_windows SOURCES tst_qml_windows.cpp QmlTestSetup.h Qml
 target_include_directories(tst_qml_windows PRIVATE "${PROJECT_SOURCE_DIR}/tests/shell")
 target_compile_definitions(tst_qml_windows PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/windows"
     VISTRELA_TEST_ARTEFACT_DIR="${vistrela_qml_artefacts}")
+# The same runner on one screen of 1440 x 900 at (0, 0).
+add_test(NAME tst_qml_windows_1440 COMMAND "${VISTRELA_TEST_WRAPPER}" $<TARGET_FILE:tst_qml_windows> --screen-1440)
+set_tests_properties(tst_qml_windows_1440 PROPERTIES TIMEOUT 120)
