@@ -176,4 +176,39 @@ Vistrela should be restarted after changing the check.</source><translation>有�
     <message><source>Preview Transition</source><translation>トランジッションのプレビュー</translation></message>
     <message><source>Start Preview</source><translation>プレビュー開始</translation></message>
 </context>
+<context>
+    <name>ConfigPageMotionEffect</name>
+    <message><source>This feature gives motion to the display of images and PDFs.</source><translation>この機能は静止画やPDFの表示に動きを与えます。</translation></message>
+    <message><source>Use Motion Effect</source><translation>動作効果を使用する</translation></message>
+    <message><source>Effect Type</source><translation>効果の種類</translation></message>
+    <message><source>Scale</source><translation>拡大縮小</translation></message>
+    <message><source>Move</source><translation>移動</translation></message>
+    <message><source>Random</source><translation>ランダム</translation></message>
+    <message><source>Scaling Factor</source><translation>拡大率</translation></message>
+    <message><source>Step by 0.01</source><translation>増減 0.01 毎</translation></message>
+    <message><source>Reset to Default</source><translation>デフォルトに戻す</translation></message>
+    <message><source>Reffrence Point</source><translation>参照位置</translation></message>
+    <message><source>Direction</source><translation>方向</translation></message>
+    <message><source>Center</source><translation>中央</translation></message>
+    <message><source>Left</source><translation>左</translation></message>
+    <message><source>Right</source><translation>右</translation></message>
+    <message><source>Top</source><translation>上</translation></message>
+    <message><source>Bottom</source><translation>下</translation></message>
+    <message><source>Top Left</source><translation>左上</translation></message>
+    <message><source>Top Right</source><translation>右上</translation></message>
+    <message><source>Bottom Left</source><translation>左下</translation></message>
+    <message><source>Bottom Right</source><translation>右下</translation></message>
+    <message><source>Scale Type</source><translation>拡大縮小の種類</translation></message>
+    <message><source>Enlarge</source><translation>拡大</translation></message>
+    <message><source>Shrink</source><translation>縮小</translation></message>
+    <message><source>Preview Motion Effect</source><translation>動作効果のプレビュー</translation></message>
+    <message><source>Start Preview</source><translation>プレビュー開始</translation></message>
+    <message><source>Reset</source><translation>リセット</translation></message>
+    <message><source>Duration</source><translation>時間</translation></message>
+    <message><source>sec.</source><translation>秒</translation></message>
+    <message><source>- This duration is specified only for Preview. -</source><translation>- この時間はプレビューのみ適用されます。 -</translation></message>
+    <message><source>EffectType:</source><translation>効果の種類：</translation></message>
+    <message><source>Direction:</source><translation>方向：</translation></message>
+    <message><source>Scale Type:</source><translation>拡大縮小の種類：</translation></message>
+</context>
 </TS>

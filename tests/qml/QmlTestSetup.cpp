@@ -1,5 +1,7 @@
 #include "QmlTestSetup.h"
 #include "SettingsTestObjects.h"
+
+#include "MotionEffect.h"
 #include "WindowTestObjects.h"
 
 #include <QQmlContext>
@@ -14,6 +16,8 @@ void QmlTestSetup::setContextObject(const QString &name, QObject *object)
 void QmlTestSetup::applicationAvailable()
 {
     QQuickStyle::setStyle(QStringLiteral("Universal"));
+    // the motion-effect modules, registered by the program before any document loads
+    MotionEffect::declareQML();
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
