@@ -30,6 +30,7 @@ Item {
         when: windowShown
 
         property var pane: null
+        property var frameHost: null
 
         function init() {
             verify(settingsSetup.publish())
@@ -41,15 +42,32 @@ Item {
             if (pane)
                 pane.destroy()
             pane = null
+            if (frameHost)
+                frameHost.destroy()
+            frameHost = null
             wait(0)
             testSetup.setContextObject("manager", null)
             settingsSetup.unpublish()
         }
 
         function child(name) {
-            const item = findChild(pane, name)
+            // the page's own frame first: the Behavior page has a preview frame too
+            const frame = findChild(pane, "configPageMotionEffect")
+            let item = frame ? findChild(frame, name) : null
+            if (!item)
+                item = findChild(pane, name)
             verify(item, name)
             return item
+        }
+
+        // scrolls the page so that the item can be clicked, then clicks it
+        function click(name) {
+            const item = child(name)
+            const flick = child("configPageMotionEffect")
+            const y = item.mapToItem(flick.contentItem, 0, 0).y
+            flick.contentY = Math.max(0, Math.min(y - 100, flick.contentHeight - flick.height))
+            wait(20)
+            mouseClick(item)
         }
 
         // stores the values unlocked, then builds the pane as the window does
@@ -190,23 +208,25 @@ Item {
             openPage()
             const box = child("spinBox_ScalingFactor")
             box.increase()
-            compare(box.realValue, 1.3)
+            compare(box.displayText, "1.30")
             compare(appconfig.motionEffectScalingFactor, 1.3)
-            mouseClick(child("checkBox_ScalinFactorMicroStep"))
-            box.increase()
-            compare(box.realValue, 1.31)
-            mouseClick(child("button_ResetToDefault"))
+            click("button_ResetToDefault")
             compare(box.realValue, 1.2)
             compare(appconfig.motionEffectScalingFactor, 1.2)
+            click("checkBox_ScalinFactorMicroStep")
+            box.increase()
+            compare(box.displayText, "1.21")
+            compare(appconfig.motionEffectScalingFactor, 1.21)
+            box.decrease()
             box.decrease()
             compare(box.realValue, 1.19)
         }
 
         function test_typedFactor_data() {
             return [
-                { tag: "12", typed: "12", expected: 10 },
-                { tag: "0.5", typed: "0.5", expected: 1.01 },
-                { tag: "3.25", typed: "3.25", expected: 3.25 }
+                { tag: "12", typed: "12", expected: 10, shown: "10.00" },
+                { tag: "0.5", typed: "0.5", expected: 1.01, shown: "1.01" },
+                { tag: "3.25", typed: "3.25", expected: 3.25, shown: "3.25" }
             ]
         }
 
@@ -222,6 +242,7 @@ Item {
             child("configPageMotionEffectContent").onBackgroundPressed()
             verify(child("checkBox_ScalinFactorMicroStep").activeFocus)
             compare(box.realValue, data.expected)
+            compare(box.displayText, data.shown)
             compare(appconfig.motionEffectScalingFactor, data.expected)
         }
 
@@ -240,10 +261,14 @@ Item {
             const start = child("button_StartPreview")
             const image = child("previewImage")
             child("spinBox_duration").value = 1
-            mouseClick(start)
+            click("button_StartPreview")
             verify(image.running)
             verify(!start.enabled)
             const type = child("label_CurrentEffectType")
+            // each value that changed flashes cyan, then fades back to the blue
+            const blue = child("currentEffectInfoLayout").valueColor
+            verify(!Qt.colorEqual(type.color, blue))
+            verify(!Qt.colorEqual(child("label_CurrentDirection").color, blue))
             verify(type.text === "Scale" || type.text === "Move", type.text)
             verify(child("label_CurrentDirection").text !== "Random")
             verify(child("label_CurrentDirection").text !== "")
@@ -254,13 +279,40 @@ Item {
             verify(child("currentEffectInfoLayout").fontSize > 0)
             verify(type.font.pointSize > 0)
             verify(child("previewDurationNote").font.pointSize > 0)
-            mouseClick(child("button_Reset"))
+            click("button_Reset")
             verify(!image.running)
             verify(start.enabled)
             compare(image.motionScale, 1)
-            mouseClick(start)
+            click("button_StartPreview")
             verify(!start.enabled)
             tryCompare(start, "enabled", true, 3000)
+            verify(Qt.colorEqual(type.color, blue))
+        }
+
+        function test_withoutRecord() {
+            testSetup.setContextObject("appconfig", null)
+            const writes = settingsSetup.databaseWrites()
+            frameHost = host.createInHost(Qt.resolvedUrl("PageFrameHost.qml"), { page: "ConfigPageMotionEffect" })
+            verify(frameHost)
+            const find = name => {
+                const item = findChild(frameHost, name)
+                verify(item, name)
+                return item
+            }
+            verify(find("configPageMotionEffectContent").enabled)
+            verify(!find("checkbox_UseMotionEffect").checked)
+            compare(find("spinBox_ScalingFactor").realValue, 1.2)
+            verify(find("radioButton_Resize_Enlarge").checked)
+            compare(find("comboBox_Direction").count, 10)
+            mouseClick(find("checkbox_UseMotionEffect"))
+            verify(find("radioButton_EffectType_Scale").checked)
+            verify(find("radioButton_Resize_Enlarge").checked)
+            // the preview's type stays None: a start plays nothing
+            const image = find("previewImage")
+            image.start()
+            verify(!image.running)
+            compare(image.motionScale, 1)
+            compare(settingsSetup.databaseWrites(), writes)
         }
 
         function test_focusAndPresses() {
@@ -276,19 +328,23 @@ Item {
         function test_tabOrder() {
             buildWith(1, 1, 1, 1.2)
             openPage()
-            const names = ["radioButton_EffectType_Scale", "radioButton_EffectType_Move",
+            const chain = ["checkbox_UseMotionEffect", "radioButton_EffectType_Scale", "radioButton_EffectType_Move",
                            "radioButton_EffectType_Random", "spinBox_ScalingFactor",
                            "checkBox_ScalinFactorMicroStep", "button_ResetToDefault", "comboBox_Direction",
                            "radioButton_Resize_Enlarge", "radioButton_Resize_Shrink", "radioButton_Resize_Random",
-                           "button_StartPreview", "button_Reset", "spinBox_duration", "checkbox_UseMotionEffect"]
-            child("checkbox_UseMotionEffect").forceActiveFocus()
-            for (const name of names) {
+                           "button_StartPreview", "button_Reset", "spinBox_duration"]
+            child(chain[0]).forceActiveFocus()
+            for (let i = 1; i < chain.length; ++i) {
                 keyClick(Qt.Key_Tab)
-                verify(child(name).activeFocus, "Tab to " + name)
+                verify(child(chain[i]).activeFocus, "Tab to " + chain[i])
             }
-            for (let i = names.length - 3; i >= 0; --i) {
+            // the duration box leads back to the check box
+            keyClick(Qt.Key_Tab)
+            verify(child(chain[0]).activeFocus, "Tab to " + chain[0])
+            child("spinBox_duration").forceActiveFocus()
+            for (let i = chain.length - 2; i >= 0; --i) {
                 keyClick(Qt.Key_Backtab)
-                verify(child(names[i]).activeFocus, "Backtab to " + names[i])
+                verify(child(chain[i]).activeFocus, "Backtab to " + chain[i])
             }
         }
 
