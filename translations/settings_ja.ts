@@ -24,7 +24,13 @@
 </context>
 <context>
     <name>ConfigPageTools</name>
+    <message><source>You can launch tools that work with Vistrela.</source><translation>Vistrela と連携して動作するツールを起動できます。</translation></message>
+    <message><source>Vistrela Process Monitor</source><translation>Vistrela プロセスモニター</translation></message>
+    <message><source>&quot;Vistrela Process Monitor&quot; can monitor the running of Vistrela and automatically start it if it is stopped.</source><translation>「Vistrela プロセスモニター」は Vistrela の動作を監視し、停止している場合は自動的に起動できます。</translation></message>
+    <message><source>Vistrela Scheduler</source><translation>Vistrela Scheduler</translation></message>
     <message><source>Vistrela Scheduler not found. Please check if it is installed.</source><translation>Vistrela Scheduler が見つかりません。インストールされているか確認してください。</translation></message>
+    <message><source>Vistrela Scheduler lets you create and edit schedules (requires separate installation).</source><translation>Vistrela Scheduler でスケジュールを作成・編集できます（別途インストールが必要です）。</translation></message>
+    <message><source>Clear Clipboard</source><translation>クリップボードを消去</translation></message>
 </context>
 <context>
     <name>LicenseView</name>

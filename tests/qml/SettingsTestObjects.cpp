@@ -141,6 +141,14 @@ QString SettingsTestObjects::homePath() const
     return QDir::homePath();
 }
 
+QString SettingsTestObjects::readTextFile(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
 bool SettingsTestObjects::removeFolder(const QString &path) const
 {
     return QDir(path).removeRecursively();

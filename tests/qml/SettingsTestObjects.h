@@ -45,6 +45,8 @@ public:
     // Writes a small executable file (owner only), making its folders; true on success.
     Q_INVOKABLE bool writeExecutable(const QString &path, const QString &text) const;
     Q_INVOKABLE [[nodiscard]] QString homePath() const;
+    // The file's text; empty when it cannot be read.
+    Q_INVOKABLE [[nodiscard]] QString readTextFile(const QString &path) const;
     Q_INVOKABLE bool removeFolder(const QString &path) const;
     // Rows written through the settings database connection so far (SQLite's total_changes()).
     Q_INVOKABLE [[nodiscard]] int databaseWrites() const;
