@@ -335,6 +335,14 @@ void JovConfigManager::startPreviewTransition(QQuickItem *itemA, QQuickItem *ite
         delete preview;
         return;
     }
+    // the button stays disabled from the start of the run to its end
+    connect(preview, &JovAbstractTransitionItem::started, this,
+            [this](JovAbstractTransitionItem *t) { onTransitionStarted(t->baseItemId(), t->side()); });
+    const auto enableButton = [this](JovAbstractTransitionItem *t) {
+        onTransitionStopped(t->baseItemId(), t->side());
+    };
+    connect(preview, &JovAbstractTransitionItem::stopped, this, enableButton);
+    connect(preview, &JovAbstractTransitionItem::finished, this, enableButton);
     connect(preview, &JovAbstractTransitionItem::finished, this, &JovConfigManager::onPreviewTransitionFinished);
     preview->start();
 }

@@ -203,14 +203,20 @@ void TestJovConfigManagerPreview::previewButton()
     config.setTransTypeNumber(2);
     config.setTransDuration(100);
     JovConfigManager manager;
+    // disabled from the start of the run to its end
     manager.startPreviewTransition(m_imageA, m_imageB, m_button);
-    // nothing calls the start and stop slots: the button stays enabled
-    QVERIFY(m_button->isEnabled());
+    QVERIFY(!m_button->isEnabled());
+    QList<QQuickItem *> views = transitionViews(m_page);
+    QCOMPARE(views.size(), 1);
+    QPointer<QQuickItem> view = views.first();
+    QTRY_VERIFY_WITH_TIMEOUT(m_button->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 5000);
+
+    // the slots on their own
     manager.onTransitionStarted(QString(), Pyra::JovDefs::TransitionSide_Head);
     QVERIFY(!m_button->isEnabled());
     manager.onTransitionStopped(QString(), Pyra::JovDefs::TransitionSide_Head);
     QVERIFY(m_button->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(transitionViews(m_page).isEmpty(), 5000);
 }
 
 QTEST_MAIN(TestJovConfigManagerPreview)
