@@ -6,20 +6,25 @@
 #include "JovDefs.h"
 #include "JovIpcCommand.h"
 #include "JovManager.h"
+#include "JovPinnedWindowInfo.h"
 #include "JovScreenItemModel.h"
 #include "JovSubWindowItemModel.h"
 #include "JovToolWindowManager.h"
 #include "JovWindowManager.h"
+#include "MacOSNative.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QWindow>
 
 using namespace Pyra;
 namespace NameStrs = Pyra::JovDefs::NameStrs;
@@ -102,6 +107,50 @@ bool WindowTestObjects::insertSubWindow(const QString &wid, const QString &name,
     if (!wasOpen)
         db.close();
     return ok;
+}
+
+bool WindowTestObjects::storeWindowGroup(const QString &wid, const QString &json)
+{
+    QString message;
+    const bool ok = JovDatabase::saveWindowInfo(wid, json.toUtf8(), &message);
+    if (!ok)
+        qWarning("WindowTestObjects: window group not written: %s", qPrintable(message));
+    return ok;
+}
+
+bool WindowTestObjects::followPinning()
+{
+    JovConfig *config = publishedConfig(m_engine);
+    if (!config)
+        return false;
+    connect(config, &JovConfig::windowPinningChanged, this, [config](bool pinning) {
+        if (pinning)
+            return;
+        JovPinnedWindowInfo info = config->pinnedWindow();
+        info.clear();
+        config->setPinnedWindow(info, false);
+    });
+    return true;
+}
+
+int WindowTestObjects::windowLevel(QObject *window) const
+{
+    auto *qwindow = qobject_cast<QWindow *>(window);
+    if (!qwindow || !qwindow->handle())
+        return MacOSNative::WindowLevel_Normal;
+    return MacOSNative::windowLevel(qwindow->winId());
+}
+
+void WindowTestObjects::sendKey(QObject *window, int key, int modifiers) const
+{
+    auto *qwindow = qobject_cast<QWindow *>(window);
+    if (!qwindow)
+        return;
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QGuiApplication::sendEvent(qwindow, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QGuiApplication::sendEvent(qwindow, &release);
 }
 
 QVariantMap WindowTestObjects::storedRow(const QString &wid) const

@@ -33,6 +33,15 @@ public:
 
     Q_INVOKABLE bool insertSubWindow(const QString &wid, const QString &name, const QRect &rect, int state,
         bool pinning, bool autoStart, bool enabled = true);
+    // Replaces the window group ("Windows" JSON) of the window's row.
+    Q_INVOKABLE bool storeWindowGroup(const QString &wid, const QString &json);
+    // Clears the record's pinned values when pinning is switched off, as the controller bound to the
+    // record does (the controller itself is not bound here: that would start its scheduler).
+    Q_INVOKABLE bool followPinning();
+    // The native level last set on the window (0 for anything but a shown window).
+    Q_INVOKABLE [[nodiscard]] int windowLevel(QObject *window) const;
+    // A key press and release delivered to that window (Quick Test keys go to the test's own window).
+    Q_INVOKABLE void sendKey(QObject *window, int key, int modifiers = 0) const;
     // Column name -> value of the window's row as stored now; empty when there is none.
     Q_INVOKABLE [[nodiscard]] QVariantMap storedRow(const QString &wid) const;
 
