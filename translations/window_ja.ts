@@ -143,4 +143,70 @@
         <translation>サブウィンドウを削除</translation>
     </message>
 </context>
+<context>
+    <name>PositionAndSizeBox</name>
+    <message>
+        <source>Position and Size</source>
+        <translation>位置とサイズ</translation>
+    </message>
+    <message>
+        <source>Move to Monitor</source>
+        <translation>モニターへ移動</translation>
+    </message>
+    <message>
+        <source>Open move and resize window</source>
+        <translation>移動とサイズ変更のウィンドウを開く</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>移動先</translation>
+    </message>
+    <message>
+        <source>Top-Left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top-Right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Bottom-Left</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Bottom-Right</source>
+        <translation>右下</translation>
+    </message>
+</context>
+<context>
+    <name>SubWindowManager</name>
+    <message>
+        <source>Number of Sub Windows: </source>
+        <translation>サブウィンドウ数: </translation>
+    </message>
+    <message>
+        <source>Create new sub window</source>
+        <translation>新しいサブウィンドウを作成</translation>
+    </message>
+</context>
 </TS>
