@@ -34,7 +34,9 @@
 </context>
 <context>
     <name>LicenseView</name>
+    <message><source>Licenses</source><translation>ライセンス</translation></message>
     <message><source>Close</source><translation>閉じる</translation></message>
+    <message><source>Reading License......</source><translation>ライセンスを読み込み中......</translation></message>
 </context>
 <context>
     <name>ConfigPageAbout</name>

@@ -20,6 +20,8 @@ QtObject {
     signal clipboardTextDataChanged(bool hasText)
     signal openSchedulerFailed()
     signal openSchedulerSucceeded()
+    signal licenseTextGotten(string text)
+    signal gettingLicenseTextFinished()
 
     property var fakeCalls: []
     property bool fakeQuitResult: true
@@ -73,6 +75,10 @@ QtObject {
 
     function getShortLicense() {
         return "Licence notice"
+    }
+
+    function getLicenseText() {
+        fakeRecord("getLicenseText")
     }
 
     function pauseAllScreens() {
