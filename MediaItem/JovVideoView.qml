@@ -19,6 +19,8 @@ Rectangle {
     property bool isZChanging: false
     // nothing drawn before the first picture, so the item below stays seen until then
     property bool hasFrame: false
+    // time a paused clip gets to settle before its view (and pipeline) goes
+    readonly property int innerSettleMs: 300
 
     readonly property bool shaderOn: contrastAdjustmentBt2020 || scale > 1.0
 
@@ -87,16 +89,34 @@ Rectangle {
             player.videoOutput = null
     }
 
+    // the clip starts a turn later, so that a view destroyed right after its release never builds
+    // a pipeline only to tear it down again
+    Timer {
+        id: innerStart
+        interval: 0
+        onTriggered: {
+            innerPlayer.source = "qrc:/videos/black.mp4"
+            innerPlayer.setPosition(0)
+            innerPlayer.play()
+        }
+    }
+
     function releaseObject() {
         assigned = false
         innerPlayer.videoOutput = output
-        innerPlayer.source = "qrc:/videos/black.mp4"
-        innerPlayer.setPosition(0)
-        innerPlayer.play()
+        innerStart.restart()
     }
 
+    // A playing clip is paused and the view goes a moment later: stopping or emptying a playing
+    // pipeline waits on this thread for a picture that this thread would have to deliver.
     function destroyItem() {
-        innerPlayer.stop()
+        innerStart.stop()
+        if (innerPlayer.playbackState === MediaPlayer.PlayingState) {
+            innerPlayer.pause()
+            videoView.visible = false
+            videoView.destroy(innerSettleMs)
+            return
+        }
         innerPlayer.source = ""
         videoView.destroy()
     }

@@ -630,9 +630,19 @@ void JovScreenManager::releaseVideoPlayer(QSharedPointer<CMediaPlayer> player)
     if (!player)
         return;
     disconnect(player.data(), nullptr, nullptr, nullptr);
-    player->stop();
-    player->setSource(QUrl());
-    player->setVideoOutput(nullptr);
+    const auto empty = [player] {
+        player->stop();
+        player->setSource(QUrl());
+        player->setVideoOutput(nullptr);
+    };
+    if (player->playbackState() != QMediaPlayer::PlayingState) {
+        empty();
+        return;
+    }
+    // stopping a playing pipeline blocks this thread until its sink gives up waiting for this
+    // thread (a third of a second or more); paused, it empties at once
+    player->pause();
+    QTimer::singleShot(PlayerSettleMs, this, empty);
 }
 
 } // namespace Pyra

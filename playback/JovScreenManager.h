@@ -61,6 +61,8 @@ public:
     static constexpr int ContentWaitMs = 5000;
     // longest time the previous item stays below a video that has no picture yet
     static constexpr int FirstFrameWaitMs = 1000;
+    // time a released player that was still playing gets to settle in its pause before it is emptied
+    static constexpr int PlayerSettleMs = 300;
 
 signals:
     void stateChanged(Pyra::JovDefs::PlayingStates state);

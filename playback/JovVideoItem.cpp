@@ -72,12 +72,27 @@ struct ColourRead
 
 JovVideoItem::JovVideoItem(QObject *parent)
     : JovAbstractMediaItem(parent)
+    , m_playTimer(new QTimer(this))
 {
+    m_playTimer->setSingleShot(true);
+    m_playTimer->setInterval(PlayDelayMs);
+    connect(m_playTimer, &QTimer::timeout, this, [this] {
+        if (m_player)
+            m_player->play();
+    });
     connectConfigSignals();
 }
 
 JovVideoItem::~JovVideoItem()
 {
+    if (m_player) {
+        // its last signals must not reach an item that is going away
+        m_player->disconnect(this);
+        // a paused pipeline empties at once; taking the view's output from it first would make the
+        // emptying wait for a new first picture that never comes (about a second on the GUI thread)
+        if (m_player->playbackState() != QMediaPlayer::PlayingState)
+            m_player->setSource(QUrl());
+    }
     if (QQuickItem *view = visualItem()) {
         QMetaObject::invokeMethod(view, "purgeVideoOutput",
             Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_player.data())));
@@ -88,8 +103,6 @@ JovVideoItem::~JovVideoItem()
     if (m_player) {
         QSharedPointer<CMediaPlayer> player;
         player.swap(m_player);
-        // its last signals must not reach an item that is going away
-        player->disconnect(this);
         emit requestReleaseVideoPlayer(player);
     }
     for (const QString &link : std::as_const(m_linkPaths))
@@ -296,10 +309,7 @@ void JovVideoItem::playLater()
     if (!m_player)
         return;
     m_player->setMuted(m_muted);
-    QTimer::singleShot(PlayDelayMs, this, [this] {
-        if (m_player)
-            m_player->play();
-    });
+    m_playTimer->start();
 }
 
 void JovVideoItem::start()
@@ -315,6 +325,8 @@ void JovVideoItem::start()
 
 void JovVideoItem::pause()
 {
+    // a start still waiting for its delay must not play the item after this
+    m_playTimer->stop();
     if (!m_player)
         return;
     m_player->pause();
@@ -324,6 +336,7 @@ void JovVideoItem::pause()
 
 void JovVideoItem::stop()
 {
+    m_playTimer->stop();
     if (!m_player || m_player->isReachedNearByMediaEnd())
         return;
     m_player->pause();
@@ -331,6 +344,7 @@ void JovVideoItem::stop()
 
 void JovVideoItem::releaseResources()
 {
+    m_playTimer->stop();
     if (!m_player)
         return;
     m_player->disconnect();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QQuickItem;
+class QTimer;
 class QVideoFrame;
 
 namespace Pyra {
@@ -92,6 +93,7 @@ private:
     bool m_colourRead = false;
     bool m_hasFrame = false;
     QSharedPointer<CMediaPlayer> m_player;
+    QTimer *m_playTimer = nullptr;
     qint64 m_mediaDuration = -1;
     QStringList m_linkPaths;
 };

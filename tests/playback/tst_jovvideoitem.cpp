@@ -44,6 +44,9 @@ private slots:
     void linksAreDistinctAndRemoved();
     void linkThatCannotBeMadeIsAnItemError();
     void destructionReleasesViewAndPlayer();
+    void stopBeforeTheDelayedPlayKeepsThePlayerStill_data();
+    void stopBeforeTheDelayedPlayKeepsThePlayerStill();
+    void destroyingAStoppedItemDoesNotBlock();
     void linkFolderIsPrivate();
 
 private:
@@ -418,6 +421,57 @@ void TestJovVideoItem::destructionReleasesViewAndPlayer()
     QTRY_VERIFY(view.isNull());
     released.reset();
     QVERIFY(player.isNull());
+}
+
+void TestJovVideoItem::stopBeforeTheDelayedPlayKeepsThePlayerStill_data()
+{
+    QTest::addColumn<bool>("byPause");
+    QTest::newRow("stop") << false;
+    QTest::newRow("pause") << true;
+}
+
+void TestJovVideoItem::stopBeforeTheDelayedPlayKeepsThePlayerStill()
+{
+    QFETCH(bool, byPause);
+    QScopedPointer<JovVideoItem> item(makeReadyItem(m_clip));
+    QVERIFY(item);
+    item->setup();
+    item->start();
+    if (byPause)
+        item->pause();
+    else
+        item->stop();
+    QTest::qWait(400);
+    QVERIFY(item->videoPlayer()->playbackState() != QMediaPlayer::PlayingState);
+}
+
+// The way a screen leaves a video: stopped when the next item takes over, destroyed a display
+// time later. The GUI thread must not wait on the media back end meanwhile.
+void TestJovVideoItem::destroyingAStoppedItemDoesNotBlock()
+{
+    constexpr qint64 AllowedMs = 250;
+    JovVideoItem *item = makeReadyItem(m_clip);
+    QVERIFY(item);
+    QPointer<QQuickItem> view = item->visualItem();
+    QSharedPointer<CMediaPlayer> released;
+    connect(item, &JovVideoItem::requestReleaseVideoPlayer, this,
+        [&released](QSharedPointer<CMediaPlayer> p) { released = p; });
+    item->setup();
+    item->start();
+    QTRY_VERIFY_WITH_TIMEOUT(item->videoPlayer()->position() > 300, 5000);
+    item->stop();
+    QTest::qWait(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    delete item;
+    released->stop();
+    released->setSource(QUrl());
+    released->setVideoOutput(nullptr);
+    released.reset();
+    const qint64 blocked = clock.elapsed();
+    QVERIFY2(blocked < AllowedMs, qPrintable(QStringLiteral("%1 ms").arg(blocked)));
+    QTRY_VERIFY(view.isNull());
 }
 
 void TestJovVideoItem::linkFolderIsPrivate()
