@@ -18,4 +18,11 @@
         <translation>[ウィンドウ] 左:%1 上:%2 幅:%3 高さ:%4</translation>
     </message>
 </context>
+<context>
+    <name>PositionAndSizeWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
 </TS>

@@ -133,6 +133,16 @@ bool WindowTestObjects::followPinning()
     return true;
 }
 
+QVariantList WindowTestObjects::windowsNamed(const QString &objectName) const
+{
+    QVariantList found;
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (window->objectName() == objectName)
+            found.append(QVariant::fromValue<QObject *>(window));
+    }
+    return found;
+}
+
 int WindowTestObjects::windowLevel(QObject *window) const
 {
     auto *qwindow = qobject_cast<QWindow *>(window);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 class FakeWindowServer;
@@ -38,6 +39,8 @@ public:
     // Clears the record's pinned values when pinning is switched off, as the controller bound to the
     // record does (the controller itself is not bound here: that would start its scheduler).
     Q_INVOKABLE bool followPinning();
+    // The application's windows of that object name, most recently created first.
+    Q_INVOKABLE [[nodiscard]] QVariantList windowsNamed(const QString &objectName) const;
     // The native level last set on the window (0 for anything but a shown window).
     Q_INVOKABLE [[nodiscard]] int windowLevel(QObject *window) const;
     // A key press and release delivered to that window (Quick Test keys go to the test's own window).
