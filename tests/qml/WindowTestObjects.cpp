@@ -225,6 +225,14 @@ void WindowTestObjects::clearFakeRequests(const QString &wid)
         server->requests.clear();
 }
 
+bool WindowTestObjects::followTopmost()
+{
+    JovConfig *config = publishedConfig(m_engine);
+    if (!config || !m_manager)
+        return false;
+    return connect(config, &JovConfig::topmostChanged, m_manager, &JovManager::setTopmost, Qt::UniqueConnection);
+}
+
 void WindowTestObjects::setAll(
     QObject *manager, QObject *windowManager, QObject *subWindows, QObject *screens, QObject *tools)
 {

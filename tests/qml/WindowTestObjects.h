@@ -56,6 +56,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QStringList fakeRequests(const QString &wid) const;
     Q_INVOKABLE void clearFakeRequests(const QString &wid);
 
+    // The published controller follows the record's topmost flag, as when it is bound.
+    Q_INVOKABLE bool followTopmost();
+
 private:
     void setAll(QObject *manager, QObject *windowManager, QObject *subWindows, QObject *screens, QObject *tools);
 
