@@ -51,12 +51,15 @@ Rectangle {
         visible: true
     }
 
-    // holds the output while no item's player does; its black clip is loaded only then, so that
-    // it never lays a black picture over the item below before the item's first frame
-    MediaPlayer {
-        id: innerPlayer
-        audioOutput: AudioOutput {}
-        videoOutput: output
+    // holds the output while no item's player does; made only when a released view plays its
+    // black clip, so that a view does not carry a second pipeline and audio sink it never uses
+    property MediaPlayer innerPlayer: null
+
+    Component {
+        id: innerPlayerComponent
+        MediaPlayer {
+            audioOutput: AudioOutput {}
+        }
     }
 
     ShaderEffectSource {
@@ -95,6 +98,9 @@ Rectangle {
         id: innerStart
         interval: 0
         onTriggered: {
+            if (!innerPlayer)
+                innerPlayer = innerPlayerComponent.createObject(videoView)
+            innerPlayer.videoOutput = output
             innerPlayer.source = "qrc:/videos/black.mp4"
             innerPlayer.setPosition(0)
             innerPlayer.play()
@@ -103,7 +109,8 @@ Rectangle {
 
     function releaseObject() {
         assigned = false
-        innerPlayer.videoOutput = output
+        if (innerPlayer)
+            innerPlayer.videoOutput = output
         innerStart.restart()
     }
 
@@ -111,6 +118,10 @@ Rectangle {
     // pipeline waits on this thread for a picture that this thread would have to deliver.
     function destroyItem() {
         innerStart.stop()
+        if (!innerPlayer) {
+            videoView.destroy()
+            return
+        }
         if (innerPlayer.playbackState === MediaPlayer.PlayingState) {
             innerPlayer.pause()
             videoView.visible = false

@@ -1,10 +1,43 @@
 #include "CMediaPlayer.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcMediaPlayer, "vistrela.playback.player")
+
+namespace {
+
+constexpr int TrimDelayMs = 500;
+
+// Each playback runs its demuxer, queues and decoder on threads of its own, and glibc keeps what
+// those threads freed in per-thread arenas; a signage loop of short clips then grows by about a
+// megabyte a clip. Once players have gone, the free pages are handed back, off the GUI thread and
+// at most once per delay.
+void scheduleHeapTrim()
+{
+#ifdef __GLIBC__
+    static std::atomic<bool> pending { false };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || pending.exchange(true))
+        return;
+    QTimer::singleShot(TrimDelayMs, app, [] {
+        pending = false;
+        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+    });
+#endif
+}
+
+} // namespace
 
 CMediaPlayer::CMediaPlayer(QObject *parent)
     : QMediaPlayer(parent)
@@ -22,6 +55,7 @@ CMediaPlayer::~CMediaPlayer()
     setAudioOutput(nullptr);
     delete m_audioOutput;
     qCDebug(lcMediaPlayer) << "Destroyed CMediaPlayer: " << this;
+    scheduleHeapTrim();
 }
 
 bool CMediaPlayer::isMuted() const

@@ -47,12 +47,16 @@ private slots:
     void stopBeforeTheDelayedPlayKeepsThePlayerStill_data();
     void stopBeforeTheDelayedPlayKeepsThePlayerStill();
     void destroyingAStoppedItemDoesNotBlock();
+    void releasedViewPlaysItsBlackClip();
+    void viewDestroyedRightAfterReleaseBuildsNoPipeline();
     void linkFolderIsPrivate();
 
 private:
     JovVideoItem *makeItem(const QString &path, QQmlApplicationEngine *engine = nullptr);
     // Item with player and view whose content has become ready.
     JovVideoItem *makeReadyItem(const QString &path);
+    // A bare view from the content host, with no item behind it.
+    QQuickItem *makeView();
 
     QTemporaryDir m_dir;
     JovConfig *m_config = nullptr;
@@ -471,6 +475,50 @@ void TestJovVideoItem::destroyingAStoppedItemDoesNotBlock()
     released.reset();
     const qint64 blocked = clock.elapsed();
     QVERIFY2(blocked < AllowedMs, qPrintable(QStringLiteral("%1 ms").arg(blocked)));
+    QTRY_VERIFY(view.isNull());
+}
+
+QQuickItem *TestJovVideoItem::makeView()
+{
+    QObject *root = m_engine->rootObjects().value(0);
+    QObject *content = root ? root->findChild<QObject *>(QStringLiteral("rootContent")) : nullptr;
+    QVariant created;
+    if (!content
+        || !QMetaObject::invokeMethod(content, "createVideoItem", Q_RETURN_ARG(QVariant, created),
+            Q_ARG(QVariant, QVariant(QStringLiteral("view")))))
+        return nullptr;
+    return qobject_cast<QQuickItem *>(created.value<QObject *>());
+}
+
+void TestJovVideoItem::releasedViewPlaysItsBlackClip()
+{
+    QPointer<QQuickItem> view = makeView();
+    QVERIFY(view);
+    QVERIFY(view->property("innerPlayer").value<QObject *>() == nullptr);
+    view->setProperty("assigned", true);
+    QMetaObject::invokeMethod(view, "releaseObject");
+    QCOMPARE(view->property("assigned").toBool(), false);
+    QTRY_VERIFY(view->property("innerPlayer").value<QObject *>());
+    auto *inner = qobject_cast<QMediaPlayer *>(view->property("innerPlayer").value<QObject *>());
+    QVERIFY(inner);
+    QCOMPARE(inner->source(), QUrl(QStringLiteral("qrc:/videos/black.mp4")));
+    QCOMPARE(inner->videoOutput(), view->property("videoOutput").value<QObject *>());
+    QTRY_COMPARE(inner->playbackState(), QMediaPlayer::PlayingState);
+
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(view, "destroyItem");
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QTRY_VERIFY(view.isNull());
+}
+
+void TestJovVideoItem::viewDestroyedRightAfterReleaseBuildsNoPipeline()
+{
+    QPointer<QQuickItem> view = makeView();
+    QVERIFY(view);
+    QMetaObject::invokeMethod(view, "releaseObject");
+    QMetaObject::invokeMethod(view, "destroyItem");
+    QVERIFY(view->property("innerPlayer").value<QObject *>() == nullptr);
     QTRY_VERIFY(view.isNull());
 }
 
