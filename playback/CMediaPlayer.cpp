@@ -18,11 +18,10 @@ Q_LOGGING_CATEGORY(lcMediaPlayer, "vistrela.playback.player")
 namespace {
 
 constexpr int TrimDelayMs = 500;
+constexpr int HeapArenas = 2;
 
-// Each playback runs its demuxer, queues and decoder on threads of its own, and glibc keeps what
-// those threads freed in per-thread arenas; a signage loop of short clips then grows by about a
-// megabyte a clip. Once players have gone, the free pages are handed back, off the GUI thread and
-// at most once per delay.
+// Each playback runs its demuxer, queues and decoder on threads of its own; once players have
+// gone, the heap's free pages are handed back, off the GUI thread and at most once per delay.
 void scheduleHeapTrim()
 {
 #ifdef __GLIBC__
@@ -56,6 +55,13 @@ CMediaPlayer::~CMediaPlayer()
     delete m_audioOutput;
     qCDebug(lcMediaPlayer) << "Destroyed CMediaPlayer: " << this;
     scheduleHeapTrim();
+}
+
+void CMediaPlayer::useFewHeapArenas()
+{
+#ifdef __GLIBC__
+    ::mallopt(M_ARENA_MAX, HeapArenas);
+#endif
 }
 
 bool CMediaPlayer::isMuted() const

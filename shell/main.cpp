@@ -1,5 +1,6 @@
 // Entry point of a player window process: one process per window id.
 
+#include "CMediaPlayer.h"
 #include "JovCom.h"
 #include "JovConfig.h"
 #include "JovConfigManager.h"
@@ -122,6 +123,7 @@ bool takeProcessIdBlock(QSharedMemory &block)
 
 int main(int argc, char *argv[])
 {
+    CMediaPlayer::useFewHeapArenas();
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
 

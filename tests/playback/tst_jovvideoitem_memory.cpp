@@ -4,11 +4,14 @@
 #include "JovVideoItem.h"
 #include "VideoFixtures.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Pyra;
 
@@ -24,10 +27,11 @@ void TestJovVideoItemMemory::fiftyClipsInARow()
 {
     constexpr int Clips = 50;
     constexpr int Settled = 10;
-    // The media back end's allocations settle in steps of several MB at irregular clips when the
-    // machine is loaded; the figures are printed for the record, and only growth that a leak of
-    // about 1 MB a clip would reach fails the test.
-    constexpr qint64 AllowedGrowthKiB = 48 * 1024;
+    // The media back end's allocations settle in steps of a few MB at irregular clips; a leak of
+    // 300 KB a clip, or heap arenas that keep what each playback's threads freed, pass this.
+    constexpr qint64 AllowedGrowthKiB = 12 * 1024;
+    // median time the GUI thread spends destroying a stopped item
+    constexpr qint64 AllowedDestroyMs = 100;
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -45,6 +49,7 @@ void TestJovVideoItemMemory::fiftyClipsInARow()
     QVERIFY(!engine.rootObjects().isEmpty());
 
     QList<qint64> resident;
+    QList<qint64> destroyMs;
     for (int i = 0; i < Clips; ++i) {
         auto *item = new JovVideoItem;
         QSharedPointer<JovMediaInfo> node = JovMediaInfo::createNode();
@@ -56,13 +61,24 @@ void TestJovVideoItemMemory::fiftyClipsInARow()
         QVERIFY(item->createVisualItem());
         item->setVisible(true);
         QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 10000);
-        QSignalSpy ended(item, &JovAbstractMediaItem::reachedToEnd);
         item->setup();
-        item->start();
-        QVERIFY2(ended.wait(10000), qPrintable(QStringLiteral("clip %1 did not end").arg(i + 1)));
-        QCOMPARE(item->mediaDuration(), 1000);
+        // every second clip plays to its end, the others are cut short as at a short display time
+        if (i % 2 == 0) {
+            QSignalSpy ended(item, &JovAbstractMediaItem::reachedToEnd);
+            item->start();
+            QVERIFY2(ended.wait(10000), qPrintable(QStringLiteral("clip %1 did not end").arg(i + 1)));
+            QCOMPARE(item->mediaDuration(), 1000);
+        } else {
+            item->start();
+            QTRY_VERIFY_WITH_TIMEOUT(item->videoPlayer()->position() > 200, 10000);
+        }
+        // stopped when the next item takes over, destroyed a display time later
         item->stop();
+        QTest::qWait(150);
+        QElapsedTimer clock;
+        clock.start();
         delete item;
+        destroyMs << clock.elapsed();
         // the views go with the next turns of the event loop
         QTest::qWait(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -80,12 +96,19 @@ void TestJovVideoItemMemory::fiftyClipsInARow()
                              .arg(Clips)
                              .arg(resident.last())
                              .arg(growth);
+    std::sort(destroyMs.begin(), destroyMs.end());
+    const qint64 medianDestroy = destroyMs.at(destroyMs.size() / 2);
+    qInfo().noquote() << QStringLiteral("destroying a stopped item: median %1 ms, longest %2 ms")
+                             .arg(medianDestroy)
+                             .arg(destroyMs.last());
     QVERIFY(resident.last() > 0);
     QVERIFY2(growth < AllowedGrowthKiB, qPrintable(QString::number(growth)));
+    QVERIFY2(medianDestroy < AllowedDestroyMs, qPrintable(QString::number(medianDestroy)));
 }
 
 int main(int argc, char **argv)
 {
+    CMediaPlayer::useFewHeapArenas();
     VideoFixtures::usePlatformMediaBackend();
     QGuiApplication app(argc, argv);
     TestJovVideoItemMemory test;
