@@ -96,6 +96,7 @@ Item {
             targetRect.color = "white"
             picker = host.createInHost("qrc:/qt/qml/Vistrela/qml_qt6/qml/ColorPicker.qml", { "visible": false })
             verify(picker)
+            picker.Window.window.update()
             waitForRendering(picker)
         }
 

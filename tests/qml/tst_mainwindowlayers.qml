@@ -35,6 +35,7 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null, properties || {})
         verify(window)
+        window.update()
         verify(waitForRendering(window.contentItem))
     }
 

@@ -181,6 +181,7 @@ Item {
 
         function test_tabChain(data) {
             const box = createBox({ openWindowButtonEnabled: data.open })
+            box.Window.window.update()
             waitForRendering(box)
             const spin = name => part(box, name).contentItem
             let chain = [part(box, "moveMenuButton")]

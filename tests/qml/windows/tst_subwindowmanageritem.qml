@@ -74,6 +74,7 @@ Item {
             list = listComponent.createObject(root)
             verify(list)
             tryCompare(list, "count", count)
+            list.Window.window.update()
             waitForRendering(list)
         }
 
@@ -88,6 +89,7 @@ Item {
         function edit(row) {
             row.editMode = true
             tryCompare(part(row, "editView"), "opacity", 1)
+            row.Window.window.update()
             waitForRendering(row)
         }
 
@@ -203,6 +205,7 @@ Item {
             const row = rowOf(0)
             row.width = data.width
             compare(row.wide, data.wide)
+            row.Window.window.update()
             waitForRendering(row)
             const autoStart = part(row, "autoStartLabel")
             const left = part(row, "leftLabel")

@@ -88,6 +88,7 @@ Item {
             const marker = createTemporaryObject(markerComponent, host, { expanded: data.help })
             verify(marker)
             wait(400)
+            pane.Window.window.update()
             waitForRendering(pane)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath(data.tag + ".png")

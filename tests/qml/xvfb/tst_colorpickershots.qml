@@ -54,6 +54,7 @@ Item {
             picker.description = "Colour of the transition"
             picker.show()
             tryCompare(picker, "opacity", 1.0)
+            picker.Window.window.update()
             waitForRendering(picker)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("colorpicker_" + data.tag + ".png")

@@ -62,6 +62,7 @@ Item {
         }
 
         function framePixel(item) {
+            pane.Window.window.update()
             waitForRendering(pane)
             const image = grabImage(root)
             const p = item.mapToItem(root, item.width / 2, item.height / 2)
@@ -82,6 +83,7 @@ Item {
             appconfig.transTypeNumber = 9
             openPage()
             wait(300)
+            pane.Window.window.update()
             waitForRendering(pane)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("behavior_" + data.tag + ".png")

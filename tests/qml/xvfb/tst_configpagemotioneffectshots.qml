@@ -93,6 +93,8 @@ Item {
                                                   flick.contentHeight - flick.height))
             wait(300)
 
+            pane.Window.window.update()
+
             waitForRendering(pane)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("motioneffect_preview_" + data.tag + ".png")

@@ -66,6 +66,7 @@ Item {
             wait(50)
             const inView = control.mapToItem(root, 0, 0).y
             verify(inView > 0 && inView < root.height, "modifier row in view: " + inView)
+            pane.Window.window.update()
             waitForRendering(pane)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("config_others.png")

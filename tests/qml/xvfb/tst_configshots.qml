@@ -79,6 +79,7 @@ Item {
             // in one column a category change would leave the list for the page
             list.currentIndex = data.page
             wait(400)
+            pane.Window.window.update()
             waitForRendering(pane)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("config_" + data.tag + ".png")

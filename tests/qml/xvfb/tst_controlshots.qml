@@ -92,6 +92,7 @@ Item {
             const controls = createTemporaryObject(controlsComponent, host.area)
             verify(controls)
             verify(controls.comboBox.implicitWidth > 64)
+            controls.Window.window.update()
             waitForRendering(controls)
             const image = grabImage(root)
             const path = settingsSetup.artefactPath("controls_" + data.tag + ".png")

@@ -58,6 +58,7 @@ TestCase {
         item("splashItem").visible = false
         fakeManager.currentMediaUri = "/Users/signage/Contents/lobby/spring-campaign.png"
         tryCompare(window.contentItem, "width", 800, 5000)
+        window.update()
         verify(waitForRendering(window.contentItem, 5000))
     }
 
@@ -155,6 +156,7 @@ TestCase {
         fakeManager.requestMessageBox("The process monitor could not be started.", "caution")
         const overlay = item("messageArea")
         tryCompare(overlay, "opacity", 1, 2000)
+        window.update()
         verify(waitForRendering(window.contentItem, 5000))
         const image = grabAndKeep("main-window-message-overlay.png")
 

@@ -69,6 +69,7 @@ Item {
             w.y = y
             tryCompare(w, "x", x)
             tryCompare(w, "y", y)
+            w.update()
             verify(waitForRendering(w.contentItem, 5000))
             return w
         }
