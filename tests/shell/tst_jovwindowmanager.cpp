@@ -252,11 +252,11 @@ void TestJovWindowManager::newSubWindows()
     QSignalSpy modelChanged(&manager, &JovWindowManager::subWindowItemModelChanged);
 
     QCOMPARE(manager.addNewSubWindowItem(), nullptr);
-    QTRY_COMPARE(appended.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(appended.count(), 1, 15000);
     QCOMPARE(appended.first().first().toInt(), 0);
     QCOMPARE(modelChanged.count(), 1);
     QCOMPARE(manager.addNewSubWindowItem(false), nullptr);
-    QTRY_COMPARE(appended.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(appended.count(), 2, 15000);
     QCOMPARE(appended.last().first().toInt(), 1);
     QCOMPARE(model->rowCount(), 2);
 

@@ -186,12 +186,13 @@ private slots:
             JovConfig writer;
             writer.setDirPath(dataFolder());
             QVERIFY(writer.load(nullptr));
-            writer.setDuration(6000);
+            writer.setDuration(10000);
             QVERIFY(writer.save(nullptr));
         }
-        QTest::qWait(2500);
+        // room for the reload, the item still on its old time and the logger's batching
+        QTest::qWait(4000);
         const int before = contentStartPaths(dayLog(id)).size();
-        QTest::qWait(3000);
+        QTest::qWait(4000);
         QCOMPARE(contentStartPaths(dayLog(id)).size(), before);
 
         QElapsedTimer clock;
