@@ -391,13 +391,13 @@ void tst_JovFragShaderTransition::stoppedMidway()
 
 void tst_JovFragShaderTransition::pauseAndResume()
 {
-    auto *transition = makeTransition(::makeTransition(TransitionType_Fade, 0, 400));
+    auto *transition = makeTransition(::makeTransition(TransitionType_Fade, 0, 2000));
     QQuickItem *view = transition->createItem();
     QSignalSpy finished(transition, &JovAbstractTransitionItem::finished);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(transition->start());
-    QTest::qWait(150);
+    QTest::qWait(300);
     QVERIFY(transition->pause());
     QVERIFY(view->property("paused").toBool());
     auto *effect = view->findChild<QQuickItem *>(QStringLiteral("shaderEffect"));
@@ -411,8 +411,8 @@ void tst_JovFragShaderTransition::pauseAndResume()
     QVERIFY(transition->start());
     QVERIFY(!view->property("paused").toBool());
     QVERIFY(effect->property("progValue").toDouble() >= atPause);
-    QVERIFY(finished.wait(3000));
-    QVERIFY(timer.elapsed() >= 800);
+    QVERIFY(finished.wait(6000));
+    QVERIFY(timer.elapsed() >= 2400);
     QVERIFY(transition->isCompleted());
 }
 
