@@ -22,12 +22,6 @@ namespace {
 
 const QString MonitorPidKey = Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid");
 
-QByteArray readProcFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 QString dataFolder()
@@ -111,30 +105,7 @@ void removeLeftoverMonitorBlocks()
 
 QList<PlayerProcess> playerProcesses()
 {
-    const QString program = QFileInfo(QStringLiteral(VISTRELA_PROGRAM)).canonicalFilePath();
-    const QByteArray tmp = "TMPDIR=" + qgetenv("TMPDIR");
-    QList<PlayerProcess> players;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QString proc = QStringLiteral("/proc/") + entry;
-        if (QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath() != program)
-            continue;
-        if (!readProcFile(proc + QStringLiteral("/environ")).split('\0').contains(tmp))
-            continue;
-        QList<QByteArray> parts = readProcFile(proc + QStringLiteral("/cmdline")).split('\0');
-        if (!parts.isEmpty() && parts.last().isEmpty())
-            parts.removeLast();
-        PlayerProcess player;
-        player.pid = pid;
-        for (int i = 1; i < parts.size(); ++i)
-            player.arguments.append(QString::fromLocal8Bit(parts.at(i)));
-        players.append(player);
-    }
-    return players;
+    return TestSupport::processesOf(QStringLiteral(VISTRELA_PROGRAM));
 }
 
 QProcess *Processes::start(const QString &program, const QStringList &arguments, const QStringList &environment)

@@ -4,16 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "TestSupport.h"
+
 class QProcess;
 
 // Helpers for tests that run the real Sentrel (and player) programs of the build tree.
 namespace SentrelTest {
 
-struct PlayerProcess
-{
-    qint64 pid = 0;
-    QStringList arguments;
-};
+using PlayerProcess = TestSupport::ProcessEntry;
 
 [[nodiscard]] QString dataFolder();
 // The monitor's day log as text ("" while there is none).

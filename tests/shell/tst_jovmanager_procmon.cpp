@@ -1,6 +1,7 @@
 // Opening the process monitor twice from a running controller: one monitor, its window shown.
 #include "JovDefs.h"
 #include "JovManager.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,30 +20,12 @@ using namespace Pyra;
 
 namespace {
 
-QByteArray readProcFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Sentrel processes of the build tree started in this test's environment (same TMPDIR).
 QList<qint64> monitorProcesses()
 {
-    const QString program = QFileInfo(QStringLiteral(SENTREL_PROGRAM)).canonicalFilePath();
-    const QByteArray tmp = "TMPDIR=" + qgetenv("TMPDIR");
     QList<qint64> pids;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QString proc = QStringLiteral("/proc/") + entry;
-        if (QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath() != program)
-            continue;
-        if (readProcFile(proc + QStringLiteral("/environ")).split('\0').contains(tmp))
-            pids.append(pid);
-    }
+    for (const TestSupport::ProcessEntry &process : TestSupport::processesOf(QStringLiteral(SENTREL_PROGRAM)))
+        pids.append(process.pid);
     return pids;
 }
 

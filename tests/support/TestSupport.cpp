@@ -57,4 +57,38 @@ bool writeScript(const QString &path, const QByteArray &body)
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+static QByteArray readProcFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<ProcessEntry> processesOf(const QString &program)
+{
+    const QString executable = QFileInfo(program).canonicalFilePath();
+    const QByteArray tmp = "TMPDIR=" + qgetenv("TMPDIR");
+    QList<ProcessEntry> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString proc = QStringLiteral("/proc/") + entry;
+        if (QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath() != executable)
+            continue;
+        if (!readProcFile(proc + QStringLiteral("/environ")).split('\0').contains(tmp))
+            continue;
+        QList<QByteArray> parts = readProcFile(proc + QStringLiteral("/cmdline")).split('\0');
+        if (!parts.isEmpty() && parts.last().isEmpty())
+            parts.removeLast();
+        ProcessEntry process;
+        process.pid = pid;
+        for (int i = 1; i < parts.size(); ++i)
+            process.arguments.append(QString::fromLocal8Bit(parts.at(i)));
+        found.append(process);
+    }
+    return found;
+}
+
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,14 @@ QStringList readLines(const QString &path);
 
 // Writes an executable shell script (owner only) with the given body after "#!/bin/sh".
 bool writeScript(const QString &path, const QByteArray &body);
+
+struct ProcessEntry
+{
+    qint64 pid = 0;
+    QStringList arguments; // without the program itself
+};
+
+// Running processes of the given executable that share this test's TMPDIR, from /proc.
+[[nodiscard]] QList<ProcessEntry> processesOf(const QString &program);
 
 } // namespace TestSupport
