@@ -1,6 +1,7 @@
 #include "WindowTestObjects.h"
 
 #include "FakeWindowServer.h"
+#include "SubWindowFixtures.h"
 #include "JovConfig.h"
 #include "JovDatabase.h"
 #include "JovDefs.h"
@@ -168,26 +169,7 @@ QVariantMap WindowTestObjects::storedRow(const QString &wid) const
     JovConfig *config = publishedConfig(m_engine);
     if (!config)
         return {};
-    // a connection of its own, so that the program's connection is left as it is
-    QSqlDatabase db = QSqlDatabase::database(ReaderConnection, false);
-    if (!db.isValid())
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ReaderConnection);
-    db.setDatabaseName(config->getDataBaseFilePath());
-    if (!db.open())
-        return {};
-    QVariantMap values;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT * FROM AppConfig_TBL WHERE Id=:Id"));
-        query.bindValue(QStringLiteral(":Id"), wid);
-        if (query.exec() && query.next()) {
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i)
-                values.insert(record.fieldName(i), record.value(i));
-        }
-    }
-    db.close();
-    return values;
+    return storedSettingsRow(config->getDataBaseFilePath(), wid, ReaderConnection);
 }
 
 bool WindowTestObjects::startFakeWindow(const QString &wid)

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantMap>
 #include <QTemporaryDir>
 
 inline QByteArray windowsJson(const QRect &rect, int state, bool pinning)
@@ -22,6 +24,31 @@ inline QByteArray windowsJson(const QRect &rect, int state, bool pinning)
         .arg(state)
         .arg(pinning ? QStringLiteral("true") : QStringLiteral("false"))
         .toUtf8();
+}
+
+// A settings row as column name -> value, read on a connection of its own (named `connection`),
+// so that the program's connection is left as it is; empty when there is no such row.
+inline QVariantMap storedSettingsRow(const QString &databasePath, const QString &wid, const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid())
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(databasePath);
+    if (!db.open())
+        return {};
+    QVariantMap values;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT * FROM AppConfig_TBL WHERE Id=:Id"));
+        query.bindValue(QStringLiteral(":Id"), wid);
+        if (query.exec() && query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i)
+                values.insert(record.fieldName(i), record.value(i));
+        }
+    }
+    db.close();
+    return values;
 }
 
 class SubWindowTestBed

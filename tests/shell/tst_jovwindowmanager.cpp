@@ -123,27 +123,7 @@ void TestJovWindowManager::insertRow(
 
 QVariantMap TestJovWindowManager::row(const QString &wid) const
 {
-    // a connection of its own, so that the manager's connection is left as it is
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reader"), false);
-    if (!db.isValid()) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
-        db.setDatabaseName(m_config->getDataBaseFilePath());
-    }
-    if (!db.open())
-        return {};
-    QVariantMap values;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT * FROM AppConfig_TBL WHERE Id=:Id"));
-        query.bindValue(QStringLiteral(":Id"), wid);
-        if (query.exec() && query.next()) {
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i)
-                values.insert(record.fieldName(i), record.value(i));
-        }
-    }
-    db.close();
-    return values;
+    return storedSettingsRow(m_config->getDataBaseFilePath(), wid, QStringLiteral("reader"));
 }
 
 void TestJovWindowManager::open(JovWindowManager *manager, int rows)
