@@ -15,7 +15,8 @@ bool start()
         return true;
     QSignalSpy started(log, &Pyra::JovLog::started);
     Pyra::JovLog::start();
-    return started.wait(5000);
+    // started may already have come from the logger's thread before a wait() could begin
+    return QTest::qWaitFor([&] { return started.count() > 0; }, 5000);
 }
 
 QStringList lines()

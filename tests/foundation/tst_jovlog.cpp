@@ -44,11 +44,13 @@ bool isLoggerHome()
     return JovLog::instance()->thread() == QThread::currentThread();
 }
 
+// started comes from the logger's new thread and may be emitted before the caller gets to wait
+// for it, so count emissions instead of waiting for a further one.
 void startLogging()
 {
     QSignalSpy started(JovLog::instance(), &JovLog::started);
     JovLog::start();
-    QVERIFY(started.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
 }
 
 void stopLogging()
@@ -180,7 +182,7 @@ void TestJovLog::startFromAnotherThread()
     std::unique_ptr<QThread> caller(QThread::create([] { JovLog::start(); }));
     caller->start();
     QVERIFY(caller->wait(5000));
-    QVERIFY(started.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
     QThread *const loggerThread = JovLog::instance()->thread();
     QVERIFY(loggerThread != QThread::currentThread());
     QVERIFY(loggerThread != caller.get());
@@ -195,7 +197,7 @@ void TestJovLog::startTwiceStartsOnce()
     QSignalSpy started(JovLog::instance(), &JovLog::started);
     JovLog::start();
     JovLog::start();
-    QVERIFY(started.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
     JovLog::start();
     QTest::qWait(700);
     QCOMPARE(started.count(), 1);

@@ -34,7 +34,7 @@ void TestJovLogRetention::negativeRetentionKeepsToday()
     QCOMPARE(JovLog::retentionDays(), 0);
     QSignalSpy started(JovLog::instance(), &JovLog::started);
     JovLog::start();
-    QVERIFY(started.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
     QVERIFY(!QFile::exists(yesterdayFile));
     QFile file(todayFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
