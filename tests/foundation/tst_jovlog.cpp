@@ -94,6 +94,7 @@ class TestJovLog : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void expiryPass();
     void linesWrittenOnlyWhileOn();
     void startFromAnotherThread();
@@ -115,6 +116,15 @@ void TestJovLog::initTestCase()
     JovLog::setBaseDirectory(m_base.path());
     QCOMPARE(JovLog::wid(), QString("WID000000001"));
     m_folder = m_base.filePath("WID000000001");
+}
+
+// A failed test function may leave logging on; switch it off so the next one starts clean.
+void TestJovLog::cleanup()
+{
+    if (!JovLog::instance()->running() && isLoggerHome())
+        return;
+    JovLog::stop();
+    QTest::qWaitFor([] { return isLoggerHome() && !JovLog::instance()->running(); }, 5000);
 }
 
 // The expiry pass runs once a day, so this must be the first test that starts logging.
