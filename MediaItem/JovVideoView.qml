@@ -114,7 +114,21 @@ Rectangle {
         innerStart.restart()
     }
 
-    // A playing clip is paused and the view goes a moment later: stopping or emptying a playing
+    // The pipeline is emptied and cut from the output before the view (and the output's sink)
+    // goes; a pipeline left holding a destroyed sink writes into freed memory.
+    function emptyAndDestroy() {
+        innerPlayer.source = ""
+        innerPlayer.videoOutput = null
+        videoView.destroy()
+    }
+
+    Timer {
+        id: innerSettle
+        interval: videoView.innerSettleMs
+        onTriggered: videoView.emptyAndDestroy()
+    }
+
+    // A playing clip is paused and emptied a moment later: stopping or emptying a playing
     // pipeline waits on this thread for a picture that this thread would have to deliver.
     function destroyItem() {
         innerStart.stop()
@@ -125,10 +139,9 @@ Rectangle {
         if (innerPlayer.playbackState === MediaPlayer.PlayingState) {
             innerPlayer.pause()
             videoView.visible = false
-            videoView.destroy(innerSettleMs)
+            innerSettle.restart()
             return
         }
-        innerPlayer.source = ""
-        videoView.destroy()
+        emptyAndDestroy()
     }
 }
