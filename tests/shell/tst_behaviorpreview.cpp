@@ -10,6 +10,7 @@
 #include "JovTransitionModel.h"
 #include "JovVersionInfo.h"
 #include "MotionEffect.h"
+#include "PreviewViews.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,13 +204,7 @@ void TestBehaviorPreview::cleanupTestCase()
 
 QList<QQuickItem *> TestBehaviorPreview::views() const
 {
-    QList<QQuickItem *> found;
-    const QList<QQuickItem *> children = m_pictures->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName().startsWith(QLatin1String("scr0_trans_")))
-            found << child;
-    }
-    return found;
+    return previewTransitionViews(m_pictures);
 }
 
 QImage TestBehaviorPreview::pictures() const

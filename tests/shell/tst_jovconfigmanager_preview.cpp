@@ -1,6 +1,7 @@
 #include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovConfigManager.h"
+#include "PreviewViews.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -28,17 +29,6 @@ Item {
     Item { id: previewButton }
 }
 )";
-
-QList<QQuickItem *> transitionViews(QQuickItem *parent)
-{
-    QList<QQuickItem *> views;
-    const QList<QQuickItem *> children = parent->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName().startsWith(QLatin1String("scr0_trans_")))
-            views << child;
-    }
-    return views;
-}
 
 } // namespace
 
@@ -118,7 +108,7 @@ void TestJovConfigManagerPreview::missingItems()
     QQuickItem loose;
     manager.startPreviewTransition(&loose, m_imageB);
     QCOMPARE(m_imageB->z(), 0.0);
-    QVERIFY(transitionViews(m_page).isEmpty());
+    QVERIFY(previewTransitionViews(m_page).isEmpty());
     QCOMPARE(manager.getItemFromRootContentByName(QStringLiteral("imageA")), nullptr);
 }
 
@@ -138,7 +128,7 @@ void TestJovConfigManagerPreview::typesWithoutEffect()
     manager.startPreviewTransition(m_imageA, m_imageB, m_button);
     QCOMPARE(m_imageA->z(), 0.0);
     QCOMPARE(m_imageB->z(), 0.0);
-    QVERIFY(transitionViews(m_page).isEmpty());
+    QVERIFY(previewTransitionViews(m_page).isEmpty());
 }
 
 void TestJovConfigManagerPreview::runsBothWays_data()
@@ -164,7 +154,7 @@ void TestJovConfigManagerPreview::runsBothWays()
     manager.startPreviewTransition(m_imageA, m_imageB, m_button);
     QCOMPARE(m_imageA->z(), 6.0);
     QCOMPARE(m_imageB->z(), 7.0);
-    QList<QQuickItem *> views = transitionViews(m_page);
+    QList<QQuickItem *> views = previewTransitionViews(m_page);
     QCOMPARE(views.size(), 1);
     QPointer<QQuickItem> view = views.first();
     QCOMPARE(view->property("masterItem").value<QQuickItem *>(), m_imageB);
@@ -177,7 +167,7 @@ void TestJovConfigManagerPreview::runsBothWays()
     manager.startPreviewTransition(m_imageA, m_imageB, m_button);
     QCOMPARE(m_imageA->z(), 7.0);
     QCOMPARE(m_imageB->z(), 6.0);
-    views = transitionViews(m_page);
+    views = previewTransitionViews(m_page);
     QCOMPARE(views.size(), 1);
     view = views.first();
     QCOMPARE(view->property("masterItem").value<QQuickItem *>(), m_imageA);
@@ -206,7 +196,7 @@ void TestJovConfigManagerPreview::previewButton()
     // disabled from the start of the run to its end
     manager.startPreviewTransition(m_imageA, m_imageB, m_button);
     QVERIFY(!m_button->isEnabled());
-    QList<QQuickItem *> views = transitionViews(m_page);
+    QList<QQuickItem *> views = previewTransitionViews(m_page);
     QCOMPARE(views.size(), 1);
     QPointer<QQuickItem> view = views.first();
     QTRY_VERIFY_WITH_TIMEOUT(m_button->isEnabled(), 5000);
