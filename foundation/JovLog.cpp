@@ -213,13 +213,33 @@ QString JovLog::logFilePath(bool create) const
     return folder.absoluteFilePath(name);
 }
 
+QString JovLog::escapeControls(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            escaped += QLatin1String("\\n");
+        else if (u == u'\r')
+            escaped += QLatin1String("\\r");
+        else if (u == u'\t')
+            escaped += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 void JovLog::p_write(const LogMessage &message)
 {
     if (!running())
         return;
     const QString line = QStringLiteral("%1\t[%2]\t%3\n")
                              .arg(message.time.toString(Qt::ISODate), levelToString(message.level),
-                                  message.message);
+                                  escapeControls(message.message));
     qDebug() << "log: " << line;
     QFile file(logFilePath(true));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -60,6 +60,9 @@ public:
 
     [[nodiscard]] static QString defaultBaseDeirectoryPath();
     [[nodiscard]] static QString levelToString(Levels level);
+    // Control characters and line separators written as escapes, so a text (a file name, say)
+    // cannot break its line or forge another one.
+    [[nodiscard]] static QString escapeControls(const QString &text);
 
     [[nodiscard]] QString logFilePath(bool create) const;
     void removeExpiredLogs();

@@ -103,6 +103,8 @@ private slots:
     void levelNames_data();
     void levelNames();
     void lineFormat();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
 
 private:
     QTemporaryDir m_base;
@@ -291,6 +293,35 @@ void TestJovLog::lineFormat()
     QVERIFY(JovLog::instance()->logFilePath(false).startsWith(other.filePath("a/b/WID000000001/logs_")));
     QVERIFY(lines.contains("2024-05-07T10:15:30\t[Information]\tHello %1"));
     JovLog::setBaseDirectory(m_base.path());
+}
+
+void TestJovLog::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("newline") << QStringLiteral("a\nb.png") << QStringLiteral("a\\nb.png");
+    QTest::newRow("forged line") << QStringLiteral("x.png\n2024-05-07T10:15:30\t[Critical]\tfake")
+                                 << QStringLiteral("x.png\\n2024-05-07T10:15:30\\t[Critical]\\tfake");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
+    QTest::newRow("escape and delete") << QStringLiteral("a\x1b[2Jb\x7f") << QStringLiteral("a\\u001b[2Jb\\u007f");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\\u2028b");
+    QTest::newRow("plain text and Japanese") << QStringLiteral("写真 1 (2).png") << QStringLiteral("写真 1 (2).png");
+}
+
+void TestJovLog::controlCharactersAreEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(JovLog::escapeControls(text), written);
+
+    QFile::remove(JovLog::instance()->logFilePath(false));
+    startLogging();
+    JovLog::LogMessage message(JovLog::Level_Warning, text);
+    message.time = QDateTime(QDate(2024, 5, 7), QTime(10, 15, 30));
+    JovLog::instance()->p_write(message);
+    stopLogging();
+    const QStringList lines = dayFileLines().filter(QStringLiteral("10:15:30"));
+    QCOMPARE(lines, QStringList { QStringLiteral("2024-05-07T10:15:30\t[Warning]\t") + written });
 }
 
 QTEST_GUILESS_MAIN(TestJovLog)
