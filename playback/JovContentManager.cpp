@@ -422,6 +422,9 @@ void JovContentManager::preloadContent(QSharedPointer<JovMediaInfo> mediaInfo, b
 
 void JovContentManager::onMediaItemCreated(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry)
 {
+    // a creation whose item reported an error while it was made still ends with this report
+    if (hasFailed(mediaInfo))
+        return;
     {
         QMutexLocker preparingLocker(&m_preparingLock);
         if (!immediatry && (!mediaInfo || mediaInfo != m_preparing)) {
@@ -432,11 +435,14 @@ void JovContentManager::onMediaItemCreated(QSharedPointer<JovMediaInfo> mediaInf
         m_preparing.reset();
         put(m_preparedLock, m_prepared, mediaInfo);
     }
+    m_failed.clear();
     emit requestChangeNextMediaItem(mediaInfo, false, immediatry);
 }
 
 void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry)
 {
+    if (hasFailed(mediaInfo))
+        return;
     {
         QMutexLocker preparedLocker(&m_preparedLock);
         if (!mediaInfo || mediaInfo != m_prepared) {
@@ -457,7 +463,8 @@ void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> medi
         return;
     const bool paused = m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused);
     const qint64 shown = now() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
-    const int remaining = clampInterval(timesOf(current).display - shown);
+    // a current item that has ended or failed has no time left
+    const int remaining = m_currentEnded ? 0 : clampInterval(timesOf(current).display - shown);
     if (paused) {
         // nothing changes while paused: the resume starts the display timer
         m_remainingDisplayTime = qMax(remaining, 1);
@@ -524,7 +531,24 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
 
 void JovContentManager::onPreloadContentTimerTimeout()
 {
-    preloadContent(getNextMediaInfo(get(m_currentLock, m_current)), false);
+    preloadContent(nextPlayable(get(m_currentLock, m_current)), false);
+}
+
+bool JovContentManager::hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const
+{
+    return mediaInfo && m_failed.contains(mediaInfo);
+}
+
+QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
+    for (qsizetype passed = 0; hasFailed(node); ++passed) {
+        // more failed nodes in a row than have failed: the walk went round without a good one
+        if (passed >= m_failed.size())
+            return createBlankMediaInfo();
+        node = getNextMediaInfo(node);
+    }
+    return node;
 }
 
 void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo)
@@ -544,14 +568,30 @@ void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> media
 
 void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type)
 {
+    // one item may report more than one error: the first has already moved the walk on
+    if (hasFailed(mediaInfo))
+        return;
     const QString uri = mediaInfo ? mediaInfo->uriAsNativePath() : QString();
     qCDebug(lcContentManager) << "JovContentManager::onMediaItemErrorOccured, " << type << uri;
     emit errorOccured(
         tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri),
         JovCommon::ErrorCode_Warning);
+    // an item that has already left the screen takes nothing with it
+    if (type == JovDefs::MediaContainer_Previous)
+        return;
     stopTimers();
 
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (mediaInfo) {
+        m_failed.append(mediaInfo);
+        // a failed node is never made current: it leaves every slot on its way there
+        for (auto [lock, slot] : { std::pair { &m_preparingLock, &m_preparing }, std::pair { &m_preparedLock, &m_prepared },
+                 std::pair { &m_nextLock, &m_next } }) {
+            QMutexLocker locker(lock);
+            if (*slot == mediaInfo)
+                slot->reset();
+        }
+    }
     const bool failingCurrent = type == JovDefs::MediaContainer_Current;
     if (failingCurrent && mediaInfo && mediaInfo == current)
         m_currentEnded = true; // a failed video that would run to its end must not hold the walk
@@ -559,7 +599,10 @@ void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> med
         changeToNext();
         return;
     }
-    preloadContent(getNextMediaInfo(mediaInfo), false);
+    // a node already on its way follows the failed item as soon as it is ready
+    if (failingCurrent && (get(m_preparingLock, m_preparing) || get(m_preparedLock, m_prepared)))
+        return;
+    preloadContent(nextPlayable(mediaInfo), false);
 }
 
 // ---- commands ----

@@ -116,6 +116,10 @@ private:
     void armDisplayTimer(int interval);
     void stopTimers();
     void emitCreate(const QSharedPointer<JovMediaInfo> &mediaInfo, bool immediatry);
+    // The node after the given one, passing over nodes that failed in this pass; a blank node when
+    // every node met has failed.
+    [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    [[nodiscard]] bool hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
 
     static QSharedPointer<JovMediaInfo> take(QMutex &lock, QSharedPointer<JovMediaInfo> &slot);
     static QSharedPointer<JovMediaInfo> get(QMutex &lock, const QSharedPointer<JovMediaInfo> &slot);
@@ -149,6 +153,10 @@ private:
     bool m_quitting = false;
     // a resume has asked for the current item's start; its answer ends the pause
     bool m_resuming = false;
+
+    // Nodes whose item failed since an item was last made without error: reports that still come
+    // for them are stale, and the walk passes over them until the next good item.
+    QList<QSharedPointer<JovMediaInfo>> m_failed;
 
     bool m_cancelRequested = false;
     mutable QMutex m_cancelLock;

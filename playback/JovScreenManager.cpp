@@ -433,7 +433,9 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
         QElapsedTimer clock;
         clock.start();
         QPointer<JovAbstractMediaItem> guardItem(item);
-        while (guardItem && !guardItem->isContentReady() && clock.elapsed() <= ContentWaitMs && !m_quitting) {
+        // an item that has failed is reported as created at once: its error has gone ahead
+        while (guardItem && !guardItem->isContentReady() && !guardItem->hasErrorOccured()
+               && clock.elapsed() <= ContentWaitMs && !m_quitting) {
             const auto itemNode = guardItem->mediaInfo();
             if (!itemNode)
                 break;

@@ -49,7 +49,7 @@ public:
 
     QElapsedTimer clock;
     QList<Event> events;
-    QSet<QString> failCreate;          // creation reports an error for these
+    QSet<QString> failCreate;          // the item reports an error while it is made
     QHash<QString, int> createDelay;   // creation answers after this many ms
     QHash<QString, int> endAfter;      // media ends this many ms after the start
     QSet<QString> failWhenCurrent;     // the item fails once it has started as the current item
@@ -143,11 +143,14 @@ private:
         record(QStringLiteral("create"), node, immediatry);
         const QString name = nameOf(node);
         const int delay = createDelay.value(name, 0);
-        if (failCreate.contains(name)) {
-            QTimer::singleShot(delay, this, [this, node]() { emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Next); });
-            return;
-        }
-        QTimer::singleShot(delay, this, [this, node, immediatry]() { emit mediaItemCreated(node, immediatry); });
+        const bool fail = failCreate.contains(name);
+        QTimer::singleShot(delay, this, [this, node, immediatry, fail]() {
+            // as the real screen side: the item reports its load error while it is being made,
+            // and the creation still ends with "created"
+            if (fail)
+                emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Created);
+            emit mediaItemCreated(node, immediatry);
+        });
     }
     void changeNext(NodePtr node, bool, bool immediatry)
     {

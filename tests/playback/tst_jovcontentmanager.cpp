@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
+
 using Pyra::JovConfig;
 using Pyra::JovContentManager;
 using Pyra::JovMediaInfo;
@@ -35,6 +37,9 @@ private slots:
     void pauseKeepsTheRemainingTime();
     void nextReadyWhilePausedWaitsForResume();
     void errorInNextItemPreparesTheOneAfter();
+    void damagedFilesAreSkippedOncePerPass_data();
+    void damagedFilesAreSkippedOncePerPass();
+    void errorOfAnItemOffTheScreenKeepsTheWalk();
     void errorInCurrentItemChangesAtOnce();
     void videoEndingBeforeNextIsReadyChangesWhenReady();
     void failingRunToEndVideoDoesNotStopTheWalk();
@@ -197,6 +202,75 @@ void TestJovContentManager::errorInNextItemPreparesTheOneAfter()
     const qint64 a = h.fake.timeOf("current", "a.png");
     const qint64 c = h.fake.timeOf("current", "c.png");
     QVERIFY2(c - a < 900, qPrintable(QString::number(c - a)));
+}
+
+void TestJovContentManager::damagedFilesAreSkippedOncePerPass_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("damaged");
+    QTest::newRow("between two good ones") << QStringList { "a.png", "b.png", "c.png" } << QStringList { "b.png" };
+    QTest::newRow("first in the folder") << QStringList { "a.png", "b.png", "c.png" } << QStringList { "a.png" };
+    QTest::newRow("two in a row") << QStringList { "a.png", "b.png", "c.png", "d.png" }
+                                  << QStringList { "b.png", "c.png" };
+    QTest::newRow("beside a single good one") << QStringList { "a.png", "b.png" } << QStringList { "b.png" };
+    // nothing plays: blank items, one try of each file per blank
+    QTest::newRow("only damaged ones") << QStringList { "a.png", "b.png" } << QStringList { "a.png", "b.png" };
+}
+
+void TestJovContentManager::damagedFilesAreSkippedOncePerPass()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, damaged);
+    QStringList good = files;
+    for (const QString &name : damaged)
+        good.removeAll(name);
+    m_config->setDataDirPath(folder(QStringLiteral("d"), files));
+    Harness h;
+    for (const QString &name : damaged)
+        h.fake.failCreate << name;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+
+    // passes of the folder so far: how often each good file (or the blank) has been on screen
+    const auto passes = [&h, &good]() {
+        const QStringList shown = h.fake.shown();
+        if (good.isEmpty())
+            return int(shown.count(QStringLiteral("<blank>")));
+        int fewest = std::numeric_limits<int>::max();
+        for (const QString &name : good)
+            fewest = qMin(fewest, int(shown.count(name)));
+        return fewest;
+    };
+    QVERIFY2(QTest::qWaitFor([&passes]() { return passes() >= 2; }, 15000), qPrintable(h.fake.shown().join(' ')));
+    const int seen = passes();
+    for (const QString &name : damaged) {
+        QVERIFY(!h.fake.shown().contains(name));
+        const int tries = h.fake.count(QStringLiteral("create"), name);
+        QVERIFY2(tries >= 1 && tries <= seen + 1, qPrintable(QStringLiteral("%1 tries over %2 passes").arg(tries).arg(seen)));
+        QCOMPARE(h.fake.errors.filter(name).size(), tries);
+    }
+    if (good.isEmpty()) {
+        const QStringList shown = h.fake.shown();
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()),
+                 (QSet<QString> { QStringLiteral("<logo>"), QStringLiteral("<blank>") }));
+    }
+}
+
+void TestJovContentManager::errorOfAnItemOffTheScreenKeepsTheWalk()
+{
+    m_config->setDataDirPath(folder(QStringLiteral("p"), { "a.png", "b.png", "c.png" }));
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 6000));
+    // a, now below b, fails as it is let go of
+    emit h.fake.mediaItemErrorOccured(h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Previous);
+    QVERIFY(h.waitShown(QStringLiteral("c.png")));
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.shown().size() >= 5; }, 3000));
+    QCOMPARE(h.fake.shown().mid(0, 5), (QStringList { "<logo>", "a.png", "b.png", "c.png", "a.png" }));
+    // nothing on screen is made again
+    QCOMPARE(h.fake.names(QStringLiteral("create")).mid(0, 5), h.fake.shown().mid(0, 5));
+    QCOMPARE(h.fake.errors.size(), 1);
 }
 
 void TestJovContentManager::errorInCurrentItemChangesAtOnce()
