@@ -112,7 +112,12 @@ void JovLiveUpdater::replaceFile()
     }
 
     if (m_current) {
-        if (samePath(m_current, mediaPath)) {
+        // The video on screen is itself the next item to show (a folder of one): it stops only
+        // after this swap, and letting it go now would leave the screen black until the new item
+        // is ready. It reads on from the file it has open; the rename does not disturb it.
+        if (m_current->mediaInfo() == m_node) {
+            qCDebug(lcLiveUpdate) << "swapping under the playing video:" << mediaPath;
+        } else if (samePath(m_current, mediaPath)) {
             QElapsedTimer waited;
             waited.start();
             for (;;) {
@@ -121,8 +126,7 @@ void JovLiveUpdater::replaceFile()
                 const uint state = m_current->state();
                 if (state == 0 || (state & JovDefs::PlayingState_Stopped))
                     break;
-                // The video may also be the next item to show (a folder of one): it stops only after
-                // this swap, so the wait has to end on its own.
+                // bounded: a video that never stops must not hold the update for ever
                 if (waited.elapsed() > MaxVideoWaitMs) {
                     qCWarning(lcLiveUpdate) << "video still playing after" << MaxVideoWaitMs << "ms:" << mediaPath;
                     break;

@@ -50,22 +50,30 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch_data()
 {
     QTest::addColumn<int>("transition");
     QTest::addColumn<bool>("video");
-    QTest::newRow("fade between pictures") << int(JovDefs::TransitionType_Fade) << false;
+    QTest::addColumn<bool>("liveUpdate");
+    QTest::newRow("fade between pictures") << int(JovDefs::TransitionType_Fade) << false << false;
     // the video's view has no picture until its player has decoded one
-    QTest::newRow("cut to a video") << int(JovDefs::TransitionType_None) << true;
+    QTest::newRow("cut to a video") << int(JovDefs::TransitionType_None) << true << false;
+    // the folder's only item, a playing video, is replaced through its live-update file
+    QTest::newRow("live update of the only video") << int(JovDefs::TransitionType_None) << true << true;
 }
 
 void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
 {
     QFETCH(int, transition);
     QFETCH(bool, video);
+    QFETCH(bool, liveUpdate);
     ScreenFixture fixture;
-    fixture.addPicture("1.png", Qt::red);
+    const QString clip = QDir(fixture.contentFolder()).filePath(QStringLiteral("2.mp4"));
+    if (!liveUpdate)
+        fixture.addPicture("1.png", Qt::red);
     if (video)
-        QVERIFY(VideoFixtures::makeClip(QDir(fixture.contentFolder()).filePath(QStringLiteral("2.mp4")),
-                                        { 4000, 320, 240, 25, false }));
+        QVERIFY(VideoFixtures::makeClip(clip, { 4000, 320, 240, 25, false }));
     else
         fixture.addPicture("2.png", Qt::blue);
+    const QString update = clip + QStringLiteral("._qxu");
+    if (liveUpdate)
+        QVERIFY(VideoFixtures::makeClip(fixture.dir.filePath(QStringLiteral("new.mp4")), { 3000, 320, 240, 30, false }));
     fixture.config.setTransTypeNumber(transition);
     fixture.config.setTransDuration(500);
     fixture.config.setDuration(1500);
@@ -81,12 +89,21 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
     screen.setup();
     // wait for the first picture (after the start-up logo)
     QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 2, 15000);
+    int enough = 4;
+    qint64 updatedSize = -1;
+    if (liveUpdate) {
+        // the clip is on screen; its new version arrives the way an outside tool delivers it
+        QTRY_VERIFY_WITH_TIMEOUT(!blackAtEdges(window->grabWindow()), 5000);
+        updatedSize = QFileInfo(fixture.dir.filePath(QStringLiteral("new.mp4"))).size();
+        QVERIFY(QFile::rename(fixture.dir.filePath(QStringLiteral("new.mp4")), update));
+        enough = started.count() + 2;
+    }
 
     int frames = 0;
     int black = 0;
     QElapsedTimer clock;
     clock.start();
-    while (started.count() < 4 && clock.elapsed() < 10000) {
+    while (started.count() < enough && clock.elapsed() < 10000) {
         const QImage frame = window->grabWindow();
         ++frames;
         if (video ? blackAtEdges(frame) : allBlack(frame))
@@ -94,9 +111,13 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
         QTest::qWait(30);
     }
     qInfo("frames grabbed: %d over %lld ms, black: %d", frames, clock.elapsed(), black);
-    QVERIFY(started.count() >= 4);
+    QVERIFY(started.count() >= enough);
     QVERIFY(frames > 20);
     QCOMPARE(black, 0);
+    if (liveUpdate) {
+        QVERIFY(!QFile::exists(update));
+        QCOMPARE(QFileInfo(clip).size(), updatedSize);
+    }
 
     QSignalSpy finished(&screen, &JovScreenManager::finished);
     screen.quit();
