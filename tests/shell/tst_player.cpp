@@ -3,6 +3,7 @@
 #include "JovConfig.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "PlayerProcess.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,66 +20,7 @@
 
 using namespace Pyra;
 
-namespace {
-
-QString dataFolder()
-{
-    return QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("com.morvane.Vistrela"));
-}
-
-// Sends one request to a window's server; the reply's parameter, or "" when none came.
-QString request(const QString &windowId, const QString &command, const QString &parameter = QString())
-{
-    JovIpcClient client(QStringLiteral("JovServer_") + windowId);
-    client.setReplyTimeout(3000);
-    QSignalSpy received(&client, &JovIpcClient::recieved);
-    QSignalSpy failed(&client, &JovIpcClient::errorOccured);
-    client.send(JovIpcCommand::createCommandText({JovConfig::CONFIG_ID_MAIN, command, parameter}));
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 4000)
-        QTest::qWait(20);
-    if (received.isEmpty())
-        return QString();
-    return JovIpcCommand::parse(received.first().at(0).toString()).parameter;
-}
-
-bool waitForServer(const QString &windowId, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (!request(windowId, JovIpcCommand::Cmd_GetRunning).isEmpty())
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-QString dayLog(const QString &windowId)
-{
-    return QDir(dataFolder()).filePath(QStringLiteral("Logs/%1/logs_%2.log")
-                                           .arg(windowId, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-}
-
-QStringList contentStartPaths(const QString &log)
-{
-    QStringList paths;
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return paths;
-    static const QRegularExpression path(QStringLiteral("Path: (.*)$"));
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.contains(QLatin1String("[Content Start]")))
-            continue;
-        const auto match = path.match(line);
-        if (match.hasMatch())
-            paths << QFileInfo(match.captured(1)).fileName();
-    }
-    return paths;
-}
-
-} // namespace
+using namespace PlayerProcess;
 
 class TestPlayer : public QObject
 {

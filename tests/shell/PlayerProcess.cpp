@@ -1,0 +1,81 @@
+#include "PlayerProcess.h"
+
+#include "JovConfig.h"
+#include "JovIpcClient.h"
+#include "JovIpcCommand.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Pyra;
+
+namespace PlayerProcess {
+
+QString dataFolder()
+{
+    return QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("com.morvane.Vistrela"));
+}
+
+QString request(const QString &windowId, const QString &command, const QString &parameter)
+{
+    JovIpcClient client(QStringLiteral("JovServer_") + windowId);
+    client.setReplyTimeout(3000);
+    QSignalSpy received(&client, &JovIpcClient::recieved);
+    QSignalSpy failed(&client, &JovIpcClient::errorOccured);
+    client.send(JovIpcCommand::createCommandText({JovConfig::CONFIG_ID_MAIN, command, parameter}));
+    QElapsedTimer clock;
+    clock.start();
+    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 4000)
+        QTest::qWait(20);
+    if (received.isEmpty())
+        return QString();
+    return JovIpcCommand::parse(received.first().at(0).toString()).parameter;
+}
+
+bool waitForServer(const QString &windowId, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (!request(windowId, JovIpcCommand::Cmd_GetRunning).isEmpty())
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QString dayLog(const QString &windowId)
+{
+    return QDir(dataFolder()).filePath(QStringLiteral("Logs/%1/logs_%2.log")
+                                           .arg(windowId, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+QStringList logLines(const QString &log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList contentStartPaths(const QString &log)
+{
+    QStringList paths;
+    static const QRegularExpression path(QStringLiteral("Path: (.*)$"));
+    for (const QString &line : logLines(log)) {
+        if (!line.contains(QLatin1String("[Content Start]")))
+            continue;
+        const auto match = path.match(line);
+        if (match.hasMatch())
+            paths << QFileInfo(match.captured(1)).fileName();
+    }
+    return paths;
+}
+
+} // namespace PlayerProcess

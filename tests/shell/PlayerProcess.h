@@ -1,0 +1,28 @@
+#pragma once
+
+// The player program as a child process, seen from outside: its local server, its day log.
+
+#include <QString>
+#include <QStringList>
+
+namespace PlayerProcess {
+
+// The data folder every player of this test shares.
+[[nodiscard]] QString dataFolder();
+
+// Sends one request to a window's server; the reply's parameter, or "" when none came.
+QString request(const QString &windowId, const QString &command, const QString &parameter = QString());
+
+// True once the window's server answers, within ms.
+bool waitForServer(const QString &windowId, int ms = 15000);
+
+// Today's log file of the window.
+[[nodiscard]] QString dayLog(const QString &windowId);
+
+// Lines of the log file; empty when it cannot be read.
+[[nodiscard]] QStringList logLines(const QString &log);
+
+// File names of the log's content-start lines, in order.
+[[nodiscard]] QStringList contentStartPaths(const QString &log);
+
+} // namespace PlayerProcess

@@ -1,0 +1,289 @@
+// The player program in a real window, watched from outside through screen grabs and its day log:
+// damaged files in the folder are skipped and the walk goes on, and a content folder that vanishes
+// and comes back plays again.
+#include "JovConfig.h"
+#include "JovIpcCommand.h"
+#include "PlayerProcess.h"
+#include "TestSupport.h"
+#include "VideoFixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QtTest>
+
+using namespace Pyra;
+using namespace PlayerProcess;
+
+namespace {
+
+const QRect WindowRect(0, 0, 320, 240);
+
+struct Colour
+{
+    QString name;
+    QRgb rgb;
+};
+const QList<Colour> Colours { { QStringLiteral("red"), qRgb(255, 0, 0) }, { QStringLiteral("green"), qRgb(0, 255, 0) },
+    { QStringLiteral("blue"), qRgb(0, 0, 255) }, { QStringLiteral("black"), qRgb(0, 0, 0) } };
+
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
+}
+
+// What the player's window shows, told by points clear of the centred logo: a colour name when
+// every point agrees, else "mixed".
+QString screenLabel()
+{
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, WindowRect.x(), WindowRect.y(), WindowRect.width(), WindowRect.height())
+                            .toImage();
+    QString label;
+    for (int y : { 60, 120, 180 }) {
+        for (int x : { 10, 40, 280, 310 }) {
+            const QRgb pixel = shot.pixel(x, y);
+            QString name = QStringLiteral("mixed");
+            for (const Colour &colour : Colours) {
+                if (near(pixel, colour.rgb))
+                    name = colour.name;
+            }
+            if (label.isEmpty())
+                label = name;
+            else if (label != name)
+                return QStringLiteral("mixed");
+        }
+    }
+    return label;
+}
+
+int linesNaming(const QStringList &lines, const QString &name)
+{
+    int n = 0;
+    for (const QString &line : lines)
+        n += line.contains(name) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestPlayerWalk : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QProcess *m_player = nullptr;
+    QStringList m_seen; // screen labels in the order they appeared
+
+    QString contentFolder() const { return m_dir.filePath(QStringLiteral("content")); }
+
+    void writePicture(const QString &name, const QString &colour)
+    {
+        QImage image(WindowRect.size(), QImage::Format_RGB32);
+        image.fill(QColor(colour));
+        QVERIFY(image.save(QDir(contentFolder()).filePath(name)));
+    }
+
+    void startPlayer(qint64 duration)
+    {
+        QFile::remove(dayLog(JovConfig::CONFIG_ID_MAIN));
+        QDir().mkpath(dataFolder());
+        JovConfig config;
+        config.setDirPath(dataFolder());
+        QVERIFY(config.load(nullptr));
+        config.setDataDirPath(contentFolder());
+        config.setDuration(duration);
+        config.setEnableLogging(true);
+        config.setLogContentStart(true);
+        config.setTransTypeNumber(0);
+        config.setMotionEffectType(MotionEffect::AnimationType_None);
+        config.setWindowRect(WindowRect);
+        QVERIFY(config.save(nullptr));
+
+        m_player = new QProcess(this);
+        m_player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
+        m_player->setArguments({ QStringLiteral("--withoutSplashScreen") });
+        m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_player->setStandardOutputFile(QProcess::nullDevice());
+        m_player->start();
+        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        m_seen.clear();
+    }
+
+    void quitPlayer()
+    {
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+        QVERIFY(m_player->waitForFinished(10000));
+        QCOMPARE(m_player->exitCode(), 0);
+        delete m_player;
+        m_player = nullptr;
+    }
+
+    // Watches the screen until the condition holds; false after ms.
+    template<typename Condition>
+    bool watch(Condition condition, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            const QString label = screenLabel();
+            if (m_seen.isEmpty() || m_seen.last() != label)
+                m_seen << label;
+            if (condition())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    // Times each of the pictures has been started, fewest first: the passes over the folder.
+    static int passes(const QStringList &pictures)
+    {
+        const QStringList started = contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN));
+        int fewest = std::numeric_limits<int>::max();
+        for (const QString &name : pictures)
+            fewest = qMin(fewest, int(started.count(name)));
+        return fewest;
+    }
+
+private slots:
+    void init() { QDir(contentFolder()).removeRecursively(); QDir().mkpath(contentFolder()); }
+
+    void cleanup()
+    {
+        if (m_player) {
+            m_player->kill();
+            m_player->waitForFinished(5000);
+            delete m_player;
+            m_player = nullptr;
+        }
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << "screen:" << m_seen.join(QLatin1Char(' '));
+            qWarning().noquote() << "log:\n" << logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).mid(0, 80).join(QLatin1Char('\n'));
+        }
+    }
+
+    void damagedFilesAreSkipped_data()
+    {
+        QTest::addColumn<bool>("damagedFirst");
+        QTest::newRow("each kind between two good pictures") << false;
+        QTest::newRow("a damaged file first") << true;
+    }
+
+    void damagedFilesAreSkipped()
+    {
+        QFETCH(bool, damagedFirst);
+        const QString clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+        if (!QFile::exists(clip))
+            QVERIFY(VideoFixtures::makeClip(clip, { 2000, 160, 120, 25, false }));
+        QFile clipFile(clip);
+        QVERIFY(clipFile.open(QIODevice::ReadOnly));
+        const QByteArray clipStart = clipFile.read(6000);
+        QByteArray noise(64 * 1024, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+
+        const QList<QPair<QString, QByteArray>> allKinds {
+            { QStringLiteral("text.png"), QByteArrayLiteral("this is not a picture\n") },
+            { QStringLiteral("empty.png"), QByteArray() },
+            { QStringLiteral("empty.jpg"), QByteArray() },
+            { QStringLiteral("empty.pdf"), QByteArray() },
+            { QStringLiteral("empty.mp4"), QByteArray() },
+            { QStringLiteral("broken.svg"), QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect") },
+            { QStringLiteral("nopages.pdf"), QByteArrayLiteral("%PDF-1.4\n") },
+            { QStringLiteral("noise.mp4"), noise },
+            { QStringLiteral("cut.mp4"), clipStart },
+        };
+        const auto kinds = damagedFirst ? allKinds.mid(0, 1) : allKinds;
+        // good pictures in red and green with a damaged file after each but the last
+        QStringList pictures;
+        QStringList damaged;
+        int n = 0;
+        const auto next = [&n](const QString &name) { return QStringLiteral("%1-%2").arg(++n, 2, 10, QLatin1Char('0')).arg(name); };
+        if (damagedFirst) {
+            damaged << next(kinds.first().first);
+            QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(damaged.last()), kinds.first().second));
+        }
+        for (int i = 0; i <= (damagedFirst ? 1 : kinds.size()); ++i) {
+            pictures << next(i % 2 ? QStringLiteral("green.png") : QStringLiteral("red.png"));
+            writePicture(pictures.last(), i % 2 ? QStringLiteral("#00ff00") : QStringLiteral("#ff0000"));
+            if (!damagedFirst && i < kinds.size()) {
+                damaged << next(kinds.at(i).first);
+                QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(damaged.last()), kinds.at(i).second));
+            }
+        }
+
+        startPlayer(500);
+        QVERIFY2(watch([&pictures]() { return passes(pictures) >= 2; }, 30000),
+                 qPrintable(contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).join(' ')));
+        QVERIFY2(m_seen.contains(QStringLiteral("red")) && m_seen.contains(QStringLiteral("green")),
+                 qPrintable(m_seen.join(' ')));
+        const int seen = passes(pictures);
+        const QStringList lines = logLines(dayLog(JovConfig::CONFIG_ID_MAIN));
+        QStringList counts;
+        for (const QString &name : damaged)
+            counts << QStringLiteral("%1: %2").arg(name).arg(linesNaming(lines, name));
+        qInfo().noquote() << seen << "passes; log lines" << counts.join(QLatin1String(", "));
+        for (const QString &name : damaged) {
+            const int count = linesNaming(lines, name);
+            // the reason and the skip, once per pass
+            QVERIFY2(count >= 1 && count <= 3 * (seen + 1),
+                     qPrintable(QStringLiteral("%1: %2 lines over %3 passes").arg(name).arg(count).arg(seen)));
+            QVERIFY(!contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).contains(name));
+        }
+        quitPlayer();
+    }
+
+    void folderThatVanishesAndComesBack()
+    {
+        writePicture(QStringLiteral("a.png"), QStringLiteral("#ff0000"));
+        writePicture(QStringLiteral("b.png"), QStringLiteral("#00ff00"));
+        startPlayer(1000);
+        QVERIFY(watch([]() { return passes({ QStringLiteral("a.png"), QStringLiteral("b.png") }) >= 1; }, 20000));
+
+        // a pulled stick: the folder goes away
+        const QString away = m_dir.filePath(QStringLiteral("away"));
+        QVERIFY(QDir().rename(contentFolder(), away));
+        const int linesBefore = logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).size();
+        QElapsedTimer gone;
+        gone.start();
+        // the player has met the loss: its files fail and the blank screen shows
+        QVERIFY(watch([this]() { return m_seen.last() == QLatin1String("black"); }, 15000));
+        QVERIFY(watch([&gone]() { return gone.elapsed() > 5000; }, 10000));
+        const int whileGone = logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).size() - linesBefore;
+        // two files, two lines each per pass; a pass at least every 2 s while blank
+        const int bound = 2 * 2 * int(gone.elapsed() / 2000 + 2);
+        QVERIFY2(whileGone <= bound, qPrintable(QStringLiteral("%1 lines in %2 ms").arg(whileGone).arg(gone.elapsed())));
+
+        // a new stick at the same path, with new content under an old name
+        QVERIFY(QDir().mkpath(contentFolder()));
+        writePicture(QStringLiteral("a.png"), QStringLiteral("#0000ff"));
+        const int startsBefore = contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).count(QStringLiteral("a.png"));
+        QElapsedTimer back;
+        back.start();
+        int loggedWhenShown = -1;
+        QVERIFY(watch([&loggedWhenShown, startsBefore]() {
+            if (loggedWhenShown < 0 && screenLabel() == QLatin1String("blue"))
+                loggedWhenShown = contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).count(QStringLiteral("a.png")) - startsBefore;
+            return loggedWhenShown >= 0
+                && contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).count(QStringLiteral("a.png")) > startsBefore;
+        }, 10000));
+        qInfo("new picture on screen and in the log %lld ms after the folder came back", back.elapsed());
+        // proof of play: no start is logged for the new picture before it is on screen
+        QVERIFY2(loggedWhenShown <= 1, qPrintable(QString::number(loggedWhenShown)));
+        quitPlayer();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestPlayerWalk test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_player_walk.moc"
