@@ -30,9 +30,11 @@ const QString InfoIndex = QStringLiteral("info_idx");
 const QString HolidaysIndex = QStringLiteral("holidays_idx");
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 
+// An empty code stays a text: bound as NULL it would match no row, not even one without a territory.
 QString territoryCode(const QLocale &locale)
 {
-    return QLocale::territoryToCode(locale.territory());
+    const QString code = QLocale::territoryToCode(locale.territory());
+    return code.isNull() ? QString(QLatin1String("")) : code;
 }
 
 QString languageCode(const QLocale &locale)
@@ -772,13 +774,11 @@ ZibDataInfo::TimeInfo ZibDataInfo::getTimeInfo(QSqlDatabase &db, const QDate &da
     return info;
 }
 
-ZibDataInfo::TimeInfo ZibDataInfo::runTimeInfoPass(QSqlDatabase &db, const QDate &date, double minutes,
+// Prepares the select of one pass; the date text is the row date looked for.
+void ZibDataInfo::prepareTimeInfoPass(QSqlQuery &query, const QDate &date, double minutes,
     ZibDefs::TimeInfoTypes type, ZibDefs::DateInfoTypes dateType, bool allDay)
 {
-    TimeInfo info;
     const bool byDate = dateType == ZibDefs::DIT_Date || dateType == ZibDefs::DIT_DayOfWeek;
-    const QDate rowDate = dateType == ZibDefs::DIT_DayOfWeek ? getDateFroDayOfWeek(date.dayOfWeek()) : date;
-    const QString dateText = rowDate.toString(DateFormat);
     const bool slotPass = !allDay && type == ZibDefs::TIT_Url;
 
     QString statement = QStringLiteral("SELECT * FROM %1 WHERE type = :type AND date_type = :date_type")
@@ -791,39 +791,59 @@ ZibDataInfo::TimeInfo ZibDataInfo::runTimeInfoPass(QSqlDatabase &db, const QDate
     else
         statement += QStringLiteral(" AND start_time = :start_time");
 
-    QSqlQuery query(db);
     query.prepare(statement);
     query.bindValue(QStringLiteral(":type"), int(type));
     query.bindValue(QStringLiteral(":date_type"), int(dateType));
     if (byDate)
-        query.bindValue(QStringLiteral(":date"), dateText);
+        query.bindValue(QStringLiteral(":date"), rowDateText(date, dateType));
     query.bindValue(QStringLiteral(":start_time"), allDay ? -1.0 : minutes);
     if (slotPass)
         query.bindValue(QStringLiteral(":end_time"), minutes);
-    if (query.exec() && query.next()) {
-        bool ok = false;
-        const qint64 id = query.value(QStringLiteral("id")).toLongLong(&ok);
-        info.rowId = ok ? id : -1;
-        info.startTime = timeFromMinutes(query.value(QStringLiteral("start_time")).toDouble());
-        info.endTime = timeFromMinutes(query.value(QStringLiteral("end_time")).toDouble());
-        info.name = query.value(QStringLiteral("name")).toString();
-        info.url = query.value(QStringLiteral("url")).toString();
-        info.date = QDate::fromString(query.value(QStringLiteral("date")).toString(), DateFormat);
-        info.dateType = ZibDefs::DateInfoTypes(query.value(QStringLiteral("date_type")).toInt());
-        info.type = ZibDefs::TimeInfoTypes(query.value(QStringLiteral("type")).toInt());
-        info.isDefault = allDay;
-        if (type == ZibDefs::TIT_Trigger)
-            info.executableInfo = getExecutableInfoList(query.value(QStringLiteral("extra")).toByteArray());
-    }
+}
+
+ZibDataInfo::TimeInfo ZibDataInfo::readTimeInfoRow(const QSqlQuery &query, ZibDefs::TimeInfoTypes type, bool allDay)
+{
+    TimeInfo info;
+    bool ok = false;
+    const qint64 id = query.value(QStringLiteral("id")).toLongLong(&ok);
+    info.rowId = ok ? id : -1;
+    info.startTime = timeFromMinutes(query.value(QStringLiteral("start_time")).toDouble());
+    info.endTime = timeFromMinutes(query.value(QStringLiteral("end_time")).toDouble());
+    info.name = query.value(QStringLiteral("name")).toString();
+    info.url = query.value(QStringLiteral("url")).toString();
+    info.date = QDate::fromString(query.value(QStringLiteral("date")).toString(), DateFormat);
+    info.dateType = ZibDefs::DateInfoTypes(query.value(QStringLiteral("date_type")).toInt());
+    info.type = ZibDefs::TimeInfoTypes(query.value(QStringLiteral("type")).toInt());
+    info.isDefault = allDay;
+    if (type == ZibDefs::TIT_Trigger)
+        info.executableInfo = getExecutableInfoList(query.value(QStringLiteral("extra")).toByteArray());
+    return info;
+}
+
+QString ZibDataInfo::rowDateText(const QDate &date, ZibDefs::DateInfoTypes dateType)
+{
+    const QDate rowDate = dateType == ZibDefs::DIT_DayOfWeek ? getDateFroDayOfWeek(date.dayOfWeek()) : date;
+    return rowDate.toString(DateFormat);
+}
+
+ZibDataInfo::TimeInfo ZibDataInfo::runTimeInfoPass(QSqlDatabase &db, const QDate &date, double minutes,
+    ZibDefs::TimeInfoTypes type, ZibDefs::DateInfoTypes dateType, bool allDay)
+{
+    TimeInfo info;
+    QSqlQuery query(db);
+    prepareTimeInfoPass(query, date, minutes, type, dateType, allDay);
+    if (query.exec() && query.next())
+        info = readTimeInfoRow(query, type, allDay);
     if (!allDay)
         return info;
 
+    const bool byDate = dateType == ZibDefs::DIT_Date || dateType == ZibDefs::DIT_DayOfWeek;
     QString count = QStringLiteral("SELECT count(id) FROM %1 WHERE ").arg(quotedIdentifier(ScheduleTable));
     count += byDate ? QStringLiteral("date = :date AND date_type = :date_type")
                     : QStringLiteral("date_type = :date_type");
     query.prepare(count);
     if (byDate)
-        query.bindValue(QStringLiteral(":date"), dateText);
+        query.bindValue(QStringLiteral(":date"), rowDateText(date, dateType));
     query.bindValue(QStringLiteral(":date_type"), int(dateType));
     if (query.exec() && query.next()) {
         bool ok = false;
@@ -835,6 +855,54 @@ ZibDataInfo::TimeInfo ZibDataInfo::runTimeInfoPass(QSqlDatabase &db, const QDate
         }
     }
     return info;
+}
+
+bool ZibDataInfo::openScheduleFile(const QString &path, QSqlDatabase &db)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    db = database(path, true);
+    if (openWhenNeeded(db) && hasTable(db, ScheduleTable))
+        return true;
+    closeConnection(db);
+    return false;
+}
+
+QList<ZibDataInfo::TimeInfo> ZibDataInfo::getTriggerTimeInfoList(
+    const QString &path, const QDate &date, double minutes, ZibDefs::DateInfoTypes dateType)
+{
+    QList<TimeInfo> list;
+    QSqlDatabase db;
+    if (!openScheduleFile(path, db))
+        return list;
+    {
+        QSqlQuery query(db);
+        prepareTimeInfoPass(query, date, minutes, ZibDefs::TIT_Trigger, dateType, false);
+        if (query.exec()) {
+            while (query.next())
+                list << readTimeInfoRow(query, ZibDefs::TIT_Trigger, false);
+        }
+    }
+    closeConnection(db);
+    return list;
+}
+
+bool ZibDataInfo::hasHolidayEntries(const QString &path)
+{
+    QSqlDatabase db;
+    if (!openScheduleFile(path, db))
+        return false;
+    bool found = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT count(id) FROM %1 WHERE date_type = :date_type")
+                          .arg(quotedIdentifier(ScheduleTable)));
+        query.bindValue(QStringLiteral(":date_type"), int(ZibDefs::DIT_Holiday));
+        if (query.exec() && query.next())
+            found = query.value(0).toLongLong() > 0;
+    }
+    closeConnection(db);
+    return found;
 }
 
 QDate ZibDataInfo::getDateFroDayOfWeek(int dayOfWeek)

@@ -15,6 +15,8 @@
 #include <QTime>
 #include <QVariantMap>
 
+class QSqlQuery;
+
 namespace Nerot {
 
 // Static operations of the schedule data: entries, the schedule file, holiday databases and the look-up.
@@ -122,10 +124,22 @@ public:
     [[nodiscard]] static bool isHolidayInSchedule(QSqlDatabase &db, const QDate &date, const QLocale &locale);
     [[nodiscard]] static bool isHolidayInDefault(const QDate &date, const QLocale &locale);
     [[nodiscard]] static QList<ZibExecutableInfo> getExecutableInfoList(const QByteArray &extra);
+    // Every trigger row of the kind of day that starts at the minute, in the order the look-up reads them
+    // (it takes the first); empty when the file cannot be read.
+    [[nodiscard]] static QList<TimeInfo> getTriggerTimeInfoList(
+        const QString &path, const QDate &date, double minutes, ZibDefs::DateInfoTypes dateType);
+    // Whether the schedule file has rows for holidays; false when it cannot be read.
+    [[nodiscard]] static bool hasHolidayEntries(const QString &path);
 
 private:
     static TimeInfo runTimeInfoPass(QSqlDatabase &db, const QDate &date, double minutes,
         ZibDefs::TimeInfoTypes type, ZibDefs::DateInfoTypes dateType, bool allDay);
+    static void prepareTimeInfoPass(QSqlQuery &query, const QDate &date, double minutes,
+        ZibDefs::TimeInfoTypes type, ZibDefs::DateInfoTypes dateType, bool allDay);
+    static TimeInfo readTimeInfoRow(const QSqlQuery &query, ZibDefs::TimeInfoTypes type, bool allDay);
+    static QString rowDateText(const QDate &date, ZibDefs::DateInfoTypes dateType);
+    // This thread's read-only connection to an existing schedule file, opened; false (and closed) otherwise.
+    static bool openScheduleFile(const QString &path, QSqlDatabase &db);
     static void closeConnection(QSqlDatabase &db);
 };
 

@@ -52,6 +52,7 @@ private slots:
     void moments();
     void triggerEntry();
     void holidayWithoutHolidayRows();
+    void localeWithoutTerritory();
     void sharedHolidayDatabase_data();
     void sharedHolidayDatabase();
     void missingSharedHolidayDatabase();
@@ -177,6 +178,41 @@ void TestZibScheduleLookup::holidayWithoutHolidayRows()
     const auto result
         = ZibDataInfo::getTimeInfoBySpecifyTime(at("2026-03-09T08:00:00"), path, Japan, true, nullptr);
     QCOMPARE(result.value(ZibDefs::TIT_Url).url, QStringLiteral("/c/monday"));
+}
+
+// The C locale has no territory code: holidays written under it carry an empty one and match under it,
+// and no holiday of a territory does.
+void TestZibScheduleLookup::localeWithoutTerritory()
+{
+    const QLocale c = QLocale::c();
+    const QMap<QDate, QString> days { { QDate(2026, 3, 12), QStringLiteral("day") } };
+    const QList<Row> rows {
+        { "2000-01-01", ZibDefs::DIT_Holiday, "holiday", 0, 1440, ZibDefs::TIT_Url, "/c/holiday", {} },
+        { "2000-01-01", ZibDefs::DIT_Default, "default", 0, 1440, ZibDefs::TIT_Url, "/c/default", {} },
+    };
+    const auto urlAt = [](const QString &path, const QLocale &locale) {
+        ZibDataInfo::ErrorInfo error;
+        const auto result
+            = ZibDataInfo::getTimeInfoBySpecifyTime(at("2026-03-12T09:00:00"), path, locale, true, &error);
+        return error.hasError ? error.message : result.value(ZibDefs::TIT_Url).url;
+    };
+
+    const QString japan = m_dir.filePath(QStringLiteral("japan-only.qxscd"));
+    QCOMPARE(ScheduleFixture::createScheduleFile(japan, rows, { { "2026-03-12", "JP", "ja", "h" } }), QString());
+    QCOMPARE(urlAt(japan, c), QStringLiteral("/c/default"));
+    QCOMPARE(urlAt(japan, Japan), QStringLiteral("/c/holiday"));
+
+    const QString written = m_dir.filePath(QStringLiteral("written-under-c.qxscd"));
+    QCOMPARE(ScheduleFixture::createScheduleFile(written, rows), QString());
+    {
+        QSqlDatabase db = ZibDataInfo::database(written);
+        QString error;
+        QVERIFY2(ZibDataInfo::updateHolidays(db, days, c, &error), qPrintable(error));
+        QVERIFY(ZibDataInfo::isMatchHolidays(db, days, c));
+        db.close();
+    }
+    QCOMPARE(urlAt(written, c), QStringLiteral("/c/holiday"));
+    QCOMPARE(urlAt(written, Japan), QStringLiteral("/c/default"));
 }
 
 void TestZibScheduleLookup::sharedHolidayDatabase_data()
