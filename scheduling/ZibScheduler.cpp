@@ -5,6 +5,7 @@
 #include "ZibExecuter.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
@@ -340,9 +341,13 @@ void ZibScheduler::p_work()
             Pyra::JovLog::warn(error.message);
         m_lastWarning = error.message;
     } else {
+        // the last entry stayed in force through the error, while a look-up made meanwhile found none:
+        // the entry is announced again, changed or not
+        const bool recovered = !m_lastWarning.isEmpty();
         m_lastWarning.clear();
         if (result.contains(ZibDefs::TIT_Url))
-            p_setCurrentTimeInfo(result.value(ZibDefs::TIT_Url));
+            p_publishTimeInfo(result.value(ZibDefs::TIT_Url), recovered);
+        p_warnWithoutTerritory(path, locale);
         p_runDueTriggers(now, result, path, locale, useHoliday);
     }
 
@@ -377,13 +382,13 @@ void ZibScheduler::p_runDueTriggers(const QDateTime &now,
     for (; second <= now; second = second.addSecs(1)) {
         if (second == current) {
             if (result.contains(ZibDefs::TIT_Trigger))
-                p_executeTrigger(result.value(ZibDefs::TIT_Trigger), second, now);
+                p_executeTrigger(result.value(ZibDefs::TIT_Trigger), second, path);
             continue;
         }
         ZibDataInfo::ErrorInfo error;
         const auto missed = ZibDataInfo::getTimeInfoBySpecifyTime(second, path, locale, useHoliday, &error);
         if (!error.hasError && missed.contains(ZibDefs::TIT_Trigger))
-            p_executeTrigger(missed.value(ZibDefs::TIT_Trigger), second, now);
+            p_executeTrigger(missed.value(ZibDefs::TIT_Trigger), second, path);
     }
 
     // one run per trigger and calendar day, also when the clock goes back over it (autumn's repeated
@@ -394,15 +399,15 @@ void ZibScheduler::p_runDueTriggers(const QDateTime &now,
 }
 
 void ZibScheduler::p_executeTrigger(
-    const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QDateTime &now)
+    const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QString &path)
 {
-    Q_UNUSED(now)
     if (!timeInfo.isValid())
         return;
     const TriggerKey key { dueAt.date(), timeInfo.startTime, timeInfo.rowId };
     if (m_executedTriggers.contains(key))
         return;
     m_executedTriggers.insert(key, timeInfo);
+    p_warnSkippedTriggers(timeInfo, dueAt, path);
 
     auto *executer = new ZibExecuter(timeInfo.executableInfo, m_front);
     auto *thread = new QThread;
@@ -418,13 +423,50 @@ void ZibScheduler::p_executeTrigger(
     thread->start(QThread::InheritPriority);
 }
 
+// The look-up takes the first trigger row due; any other row due in the same minute does not run.
+void ZibScheduler::p_warnSkippedTriggers(
+    const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QString &path)
+{
+    const QList<ZibDataInfo::TimeInfo> due = ZibDataInfo::getTriggerTimeInfoList(
+        path, timeInfo.date, ZibDataInfo::timeToMinutes(dueAt.time()), timeInfo.dateType);
+    QStringList skipped;
+    for (const ZibDataInfo::TimeInfo &other : due) {
+        if (other.rowId != timeInfo.rowId)
+            skipped << tr("\"%1\" (row %2)").arg(other.name, QString::number(other.rowId));
+    }
+    if (skipped.isEmpty())
+        return;
+    Pyra::JovLog::warn(tr("Several triggers are due at %1; only \"%2\" (row %3) runs. Skipped: %4")
+                           .arg(dueAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), timeInfo.name,
+                               QString::number(timeInfo.rowId), skipped.join(QStringLiteral(", "))));
+}
+
 void ZibScheduler::p_setCurrentTimeInfo(const Nerot::ZibDataInfo::TimeInfo &timeInfo)
 {
+    p_publishTimeInfo(timeInfo, false);
+}
+
+void ZibScheduler::p_publishTimeInfo(const ZibDataInfo::TimeInfo &timeInfo, bool evenIfEqual)
+{
     QMutexLocker locker(&m_currentLock);
-    if (m_currentTimeInfo == timeInfo)
+    if (m_currentTimeInfo == timeInfo && !evenIfEqual)
         return;
     m_currentTimeInfo = timeInfo;
     emit currentTimeInfoChanged(m_currentTimeInfo);
+}
+
+// Holidays are matched on the locale's territory; the C locale (a service started without LANG) has none.
+void ZibScheduler::p_warnWithoutTerritory(const QString &path, const QLocale &locale)
+{
+    if (locale.territory() != QLocale::AnyTerritory)
+        return;
+    const QString key = path + QLatin1Char('\n') + locale.name();
+    if (key == m_territoryWarning || !ZibDataInfo::hasHolidayEntries(path))
+        return;
+    m_territoryWarning = key;
+    Pyra::JovLog::warn(tr("The locale \"%1\" has no territory, so the holidays of a territory do not apply to "
+                          "the schedule. Choose a locale with the --locale option, for example --locale ja_JP.")
+                           .arg(locale.name()));
 }
 
 void ZibScheduler::p_setSchedulePath(QString path)

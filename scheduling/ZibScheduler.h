@@ -90,8 +90,12 @@ private:
     };
 
     Q_INVOKABLE void p_setCurrentTimeInfo(const Nerot::ZibDataInfo::TimeInfo &timeInfo);
+    void p_publishTimeInfo(const ZibDataInfo::TimeInfo &timeInfo, bool evenIfEqual);
+    void p_warnWithoutTerritory(const QString &path, const QLocale &locale);
     void p_executeTrigger(
-        const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QDateTime &now);
+        const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QString &path);
+    void p_warnSkippedTriggers(
+        const ZibDataInfo::TimeInfo &timeInfo, const QDateTime &dueAt, const QString &path);
     void p_runDueTriggers(const QDateTime &now,
         const QMap<ZibDefs::TimeInfoTypes, ZibDataInfo::TimeInfo> &result, const QString &path,
         const QLocale &locale, bool useHoliday);
@@ -144,6 +148,8 @@ private:
     // worker, under the start/stop lock: the moment of the last evaluation whose triggers were run
     QDateTime m_lastEvaluation;
     QString m_lastWarning;
+    // worker, under the start/stop lock: the file and locale last warned about for want of a territory
+    QString m_territoryWarning;
 };
 
 } // namespace Nerot

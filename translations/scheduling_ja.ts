@@ -62,4 +62,10 @@
 %1</source><translation>スケジュールファイル（情報）の更新中にエラーが発生しました。
 %1</translation></message>
 </context>
+<context>
+    <name>Nerot::ZibScheduler</name>
+    <message><source>The locale "%1" has no territory, so the holidays of a territory do not apply to the schedule. Choose a locale with the --locale option, for example --locale ja_JP.</source><translation>ロケール"%1"には地域がないため、地域の祝日はスケジュールに適用されません。--locale オプションでロケールを選んでください（例: --locale ja_JP）。</translation></message>
+    <message><source>"%1" (row %2)</source><translation>"%1"（行 %2）</translation></message>
+    <message><source>Several triggers are due at %1; only "%2" (row %3) runs. Skipped: %4</source><translation>%1 に複数の起動項目が予定されています。実行されるのは"%2"（行 %3）のみです。スキップ: %4</translation></message>
+</context>
 </TS>

@@ -63,6 +63,10 @@ private slots:
     void schedulePath();
     void unusableScheduleWarnsOnce_data();
     void unusableScheduleWarnsOnce();
+    void entryAnnouncedAgainAfterALookUpError();
+    void localeWithoutTerritoryWarnsOnce_data();
+    void localeWithoutTerritoryWarnsOnce();
+    void triggersDueTogether();
     void directLookUp();
     void processRegistry();
 
@@ -352,6 +356,99 @@ void TestZibScheduler::unusableScheduleWarnsOnce()
             moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" })));
     QCOMPARE(DayLog::settledLinesAfter(before), QStringList { line });
     QCOMPARE(changed.count(), 0);
+}
+
+// While the file is missing the last entry stays in force; once it reads again the entry is announced anew
+// for those whose own look-up found nothing meanwhile.
+void TestZibScheduler::entryAnnouncedAgainAfterALookUpError()
+{
+    const QString path = m_dir.filePath(QStringLiteral("comes-and-goes.qxscd"));
+    const QString aside = path + QStringLiteral(".aside");
+    QCOMPARE(ScheduleFixture::createScheduleFile(path,
+                 { { "2000-01-01", ZibDefs::DIT_Default, "d", 0, 1440, ZibDefs::TIT_Url, "/c/always", {} } }),
+        QString());
+    auto clock = QSharedPointer<ScriptedClock>::create(
+        moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990", "10:00:04.990" }));
+    clock->beforeReading(1, [&] { QFile::rename(path, aside); });
+    clock->beforeReading(3, [&] { QFile::rename(aside, path); });
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(path);
+    QSignalSpy changed(&scheduler, &ZibScheduler::currentTimeInfoChanged);
+    runThrough(scheduler, clock);
+    QCOMPARE(changed.count(), 2);
+    for (const QList<QVariant> &arguments : std::as_const(changed))
+        QCOMPARE(arguments.at(0).value<ZibDataInfo::TimeInfo>().url, QStringLiteral("/c/always"));
+}
+
+void TestZibScheduler::localeWithoutTerritoryWarnsOnce_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("holidayRows");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("C, holiday rows") << QLocale::c() << true << true;
+    QTest::newRow("C, no holiday rows") << QLocale::c() << false << false;
+    QTest::newRow("territory, holiday rows") << QLocale(QLocale::Japanese, QLocale::Japan) << true << false;
+}
+
+void TestZibScheduler::localeWithoutTerritoryWarnsOnce()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, holidayRows);
+    QFETCH(bool, warned);
+    const QString path = m_dir.filePath(QStringLiteral("%1.qxscd").arg(QTest::currentDataTag()));
+    QList<ScheduleFixture::Row> rows {
+        { "2000-01-01", ZibDefs::DIT_Default, "d", 0, 1440, ZibDefs::TIT_Url, "/c/default", {} } };
+    if (holidayRows)
+        rows.append({ "2000-01-01", ZibDefs::DIT_Holiday, "h", 0, 1440, ZibDefs::TIT_Url, "/c/holiday", {} });
+    QCOMPARE(ScheduleFixture::createScheduleFile(path, rows, { { "2026-03-10", "JP", "ja", "h" } }), QString());
+
+    const qsizetype before = DayLog::settledCount();
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(path);
+    scheduler.setLocale(locale);
+    runThrough(scheduler,
+        QSharedPointer<ScriptedClock>::create(
+            moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" })));
+    const QStringList expected { QStringLiteral(
+        "[Warning]\tThe locale \"C\" has no territory, so the holidays of a territory do not apply to the "
+        "schedule. Choose a locale with the --locale option, for example --locale ja_JP.") };
+    QCOMPARE(DayLog::settledLinesAfter(before), warned ? expected : QStringList());
+    QCOMPARE(scheduler.currentTimeInfo().url, QStringLiteral("%1").arg(
+        locale.territory() == QLocale::Japan && holidayRows ? "/c/holiday" : "/c/default"));
+}
+
+// The look-up takes the first trigger row due; the others due in that minute are named once.
+void TestZibScheduler::triggersDueTogether()
+{
+    const QString script = m_dir.filePath(QStringLiteral("append.sh"));
+    const auto trigger = [&](const char *name, const QString &output) {
+        ZibExecutableInfo action = ZibExecutableInfo::getUserDefinedInfo();
+        action.setPath(script);
+        action.setArguments(QLatin1Char('"') + output + QLatin1Char('"'));
+        return ScheduleFixture::Row { "2026-03-10", ZibDefs::DIT_Date, name, 720, -1, ZibDefs::TIT_Trigger, {},
+            ZibExecutableInfo::listToJsonString({ action }) };
+    };
+    const QString first = m_dir.filePath(QStringLiteral("first.txt"));
+    const QString second = m_dir.filePath(QStringLiteral("second.txt"));
+    const QString third = m_dir.filePath(QStringLiteral("third.txt"));
+    const QString path = m_dir.filePath(QStringLiteral("together.qxscd"));
+    QCOMPARE(ScheduleFixture::createScheduleFile(path,
+                 { trigger("first", first), trigger("second", second), trigger("third", third) }),
+        QString());
+
+    const qsizetype before = DayLog::settledCount();
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(path);
+    runThrough(scheduler,
+        QSharedPointer<ScriptedClock>::create(
+            moments({ "11:59:59.990", "12:00:00.950", "12:00:00.990", "12:00:01.990", "12:00:02.990" })));
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readLines(first).size(), 1, 5000);
+    QCOMPARE(DayLog::settledLinesAfter(before).filter(QStringLiteral("[Warning]")),
+        QStringList { QStringLiteral("[Warning]\tSeveral triggers are due at 2026-03-10 12:00; only \"first\" "
+                                     "(row 1) runs. Skipped: \"second\" (row 2), \"third\" (row 3)") });
+    QCOMPARE(TestSupport::readLines(first).size(), 1);
+    QVERIFY(!QFile::exists(second));
+    QVERIFY(!QFile::exists(third));
 }
 
 void TestZibScheduler::directLookUp()
