@@ -138,10 +138,14 @@ void JovManager::setConfig(JovConfig *config)
         m_scheduler = new Nerot::ZibScheduler(this);
         connect(m_config, &JovConfig::schedulePathChanged, this,
                 [this] { m_scheduler->setSchedulePath(m_config->schedulePath()); });
+        // the screens look holidays up in the record's source: the scheduler must answer from the same one
+        connect(m_config, &JovConfig::holidayInScheduleChanged, this,
+                [this] { m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule()); });
         connect(m_scheduler, &Nerot::ZibScheduler::currentTimeInfoChanged, this,
                 &JovManager::onCurrentScheduleTimeInfoChanged);
     }
     m_scheduler->setSchedulePath(m_config->schedulePath());
+    m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule());
     m_scheduler->start();
 }
 
