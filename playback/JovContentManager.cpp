@@ -183,7 +183,7 @@ void JovContentManager::setup()
 
     QString path;
     if (m_config->usingSchedule()) {
-        m_timeInfo = lookUpSchedule();
+        m_timeInfo = currentScheduleEntry();
         path = scheduleLocation(m_timeInfo);
     } else {
         path = m_config->dataDirPath();
@@ -213,6 +213,13 @@ Nerot::ZibDataInfo::TimeInfo JovContentManager::lookUpSchedule() const
 {
     return Nerot::ZibScheduler::getCurrentUrlTimeInfoByDirect(
         m_config->schedulePath(), QLocale(), m_config->holidayInSchedule());
+}
+
+// The scheduler's entry once it has announced one: a look-up of our own may have failed where the
+// scheduler kept its last entry in force, and it announces changes only.
+Nerot::ZibDataInfo::TimeInfo JovContentManager::currentScheduleEntry() const
+{
+    return m_hasSchedulerTimeInfo ? m_schedulerTimeInfo : lookUpSchedule();
 }
 
 QString JovContentManager::scheduleLocation(const Nerot::ZibDataInfo::TimeInfo &timeInfo) const
@@ -292,6 +299,9 @@ void JovContentManager::onDefaultDataDirPathChanged(QString path)
 
 void JovContentManager::onCurrentScheduleTimeInfoChanged(Nerot::ZibDataInfo::TimeInfo timeInfo)
 {
+    // kept while the schedule is off as well: switching it on plays this entry
+    m_schedulerTimeInfo = timeInfo;
+    m_hasSchedulerTimeInfo = true;
     if (!m_config || !m_config->usingSchedule() || timeInfo == m_timeInfo)
         return;
     m_timeInfo = timeInfo;
@@ -307,7 +317,7 @@ void JovContentManager::onUsingScheduleChanged()
         applyLocation(m_config->dataDirPath());
         return;
     }
-    m_timeInfo = lookUpSchedule();
+    m_timeInfo = currentScheduleEntry();
     applyLocation(scheduleLocation(m_timeInfo));
 }
 

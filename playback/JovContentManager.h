@@ -110,6 +110,7 @@ private:
     void applyLocation(const QString &path);
     [[nodiscard]] QString scheduleLocation(const Nerot::ZibDataInfo::TimeInfo &timeInfo) const;
     [[nodiscard]] Nerot::ZibDataInfo::TimeInfo lookUpSchedule() const;
+    [[nodiscard]] Nerot::ZibDataInfo::TimeInfo currentScheduleEntry() const;
 
     void armTimer(QSharedPointer<QTimer> &timer, int interval, void (JovContentManager::*handler)());
     void armPreloadTimer(int interval);
@@ -162,6 +163,9 @@ private:
     mutable QMutex m_cancelLock;
 
     Nerot::ZibDataInfo::TimeInfo m_timeInfo;
+    // the entry the scheduler announced last, whether the schedule was in use or not
+    Nerot::ZibDataInfo::TimeInfo m_schedulerTimeInfo;
+    bool m_hasSchedulerTimeInfo = false;
     QMutex m_pathLock;
     QString m_pendingPath;
     bool m_pending = false;

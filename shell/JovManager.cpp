@@ -186,6 +186,9 @@ void JovManager::setupScreen()
         },
         Qt::DirectConnection);
     m_screenManager->setup();
+    // the scheduler announces changes only: a screen set up after its first look-up learns the entry in force
+    if (m_scheduler && m_scheduler->currentTimeInfo().isValid())
+        m_screenManager->onCurrentScheduleTimeInfoChanged(m_scheduler->currentTimeInfo());
     if (m_config && m_config->hideCursor())
         QTimer::singleShot(100, this, &JovManager::hideCursorEx);
 }

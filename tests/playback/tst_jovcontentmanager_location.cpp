@@ -34,6 +34,7 @@ private slots:
     void isSameDirectory();
     void emptyDataFolderIsBlankNotTheWorkingFolder();
     void scheduleEntriesReplaceTheRoot();
+    void switchingTheScheduleOnPlaysTheSchedulersEntry();
     void missingSettingsRecordIsCritical();
 
 private:
@@ -181,6 +182,31 @@ void TestJovContentManagerLocation::scheduleEntriesReplaceTheRoot()
     // switching the schedule off plays the data folder
     m_config->setUsingSchedule(false);
     QVERIFY(h.waitShown(QStringLiteral("c.png"), 3000));
+}
+
+// The scheduler keeps its last entry in force while the file is gone, where a look-up of our own finds
+// nothing: switching the schedule on plays the scheduler's entry, also one announced while it was off.
+void TestJovContentManagerLocation::switchingTheScheduleOnPlaysTheSchedulersEntry()
+{
+    const QString b = folder(QStringLiteral("b"), { "b.png" });
+    m_config->setDataDirPath(folder(QStringLiteral("a"), { "a.png" }));
+    m_config->setSchedulePath(m_dir->filePath(QStringLiteral("missing.qxscd")));
+    m_config->setUseDefaultPathIfEmptySchedule(true);
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+
+    Nerot::ZibDataInfo::TimeInfo entry;
+    entry.url = b;
+    entry.name = QStringLiteral("slot");
+    QMetaObject::invokeMethod(h.manager.data(), "onCurrentScheduleTimeInfoChanged", Qt::QueuedConnection,
+        Q_ARG(Nerot::ZibDataInfo::TimeInfo, entry));
+    QTest::qWait(700);
+    QCOMPARE(h.fake.count("create", "b.png"), 0);
+
+    m_config->setUsingSchedule(true);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
 }
 
 void TestJovContentManagerLocation::missingSettingsRecordIsCritical()
