@@ -64,17 +64,26 @@ QStringList logLines(const QString &log)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QStringList contentStartPaths(const QString &log)
+QList<ContentStart> contentStarts(const QString &log)
 {
-    QStringList paths;
+    QList<ContentStart> starts;
     static const QRegularExpression path(QStringLiteral("Path: (.*)$"));
     for (const QString &line : logLines(log)) {
         if (!line.contains(QLatin1String("[Content Start]")))
             continue;
         const auto match = path.match(line);
         if (match.hasMatch())
-            paths << QFileInfo(match.captured(1)).fileName();
+            starts.append({ QDateTime::fromString(line.section(QLatin1Char('\t'), 0, 0), Qt::ISODate),
+                QFileInfo(match.captured(1)).fileName() });
     }
+    return starts;
+}
+
+QStringList contentStartPaths(const QString &log)
+{
+    QStringList paths;
+    for (const ContentStart &start : contentStarts(log))
+        paths << start.name;
     return paths;
 }
 

@@ -2,6 +2,8 @@
 
 // The player program as a child process, seen from outside: its local server, its day log.
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,15 @@ bool waitForServer(const QString &windowId, int ms = 15000);
 
 // Lines of the log file; empty when it cannot be read.
 [[nodiscard]] QStringList logLines(const QString &log);
+
+struct ContentStart
+{
+    QDateTime at; // to the second, as the log writes it
+    QString name; // file name
+};
+
+// The log's content-start lines, in order.
+[[nodiscard]] QList<ContentStart> contentStarts(const QString &log);
 
 // File names of the log's content-start lines, in order.
 [[nodiscard]] QStringList contentStartPaths(const QString &log);

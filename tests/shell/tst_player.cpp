@@ -1,9 +1,12 @@
 // The player program as a process: single instance per window id, playing a folder with its day
-// log, answering IPC requests, reloading on database changes and quitting in order.
+// log, answering IPC requests, reloading on database changes and quitting in order; following a
+// schedule file whose holidays need a locale with a territory, and that goes missing for a while.
 #include "JovConfig.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
+#include "ScheduleFixture.h"
+#include "ZibDefs.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,10 +20,32 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 
 using namespace Pyra;
 
 using namespace PlayerProcess;
+
+namespace {
+
+QString lastContentStart(const QString &log)
+{
+    const QStringList paths = contentStartPaths(log);
+    return paths.isEmpty() ? QString() : paths.last();
+}
+
+// Holiday and default slots for the whole of today and tomorrow, each in a folder with one picture.
+QString writeHolidaySchedule(const QString &path, const QString &holidayFolder, const QString &defaultFolder)
+{
+    const QDate today = QDate::currentDate();
+    const int url = Nerot::ZibDefs::TIT_Url;
+    return ScheduleFixture::createScheduleFile(path,
+        { { "2000-01-01", Nerot::ZibDefs::DIT_Holiday, "holiday", 0, 1440, url, holidayFolder, {} },
+            { "2000-01-01", Nerot::ZibDefs::DIT_Default, "default", 0, 1440, url, defaultFolder, {} } },
+        { { today.toString(Qt::ISODate), "JP", "ja", "h" }, { today.addDays(1).toString(Qt::ISODate), "JP", "ja", "h" } });
+}
+
+} // namespace
 
 class TestPlayer : public QObject
 {
@@ -30,9 +55,11 @@ private:
     QTemporaryDir m_dir;
     QList<QProcess *> m_players;
 
-    QProcess *startPlayer(const QStringList &arguments)
+    QProcess *startPlayer(const QStringList &arguments,
+                          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         auto *player = new QProcess(this);
+        player->setProcessEnvironment(environment);
         player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
         player->setArguments(arguments + QStringList{QStringLiteral("--noSilent")});
         player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
@@ -42,26 +69,57 @@ private:
         return player;
     }
 
-    // The settings row of the main window, written before the player starts.
-    void prepareSettings(const QStringList &pictures, qint64 duration)
+    // A fresh folder of the test holding the pictures.
+    QString pictureFolder(const QString &name, const QStringList &pictures)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("content"));
+        const QString folder = m_dir.filePath(name);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        for (const QString &name : pictures) {
+        for (const QString &picture : pictures) {
             QImage image(160, 120, QImage::Format_RGB32);
             image.fill(Qt::darkCyan);
-            QVERIFY(image.save(QDir(folder).filePath(name)));
+            if (!image.save(QDir(folder).filePath(picture)))
+                qWarning() << "cannot write" << picture;
         }
+        return folder;
+    }
+
+    // The settings row of the main window, written before the player starts; `more` changes it further.
+    void prepareSettings(const QStringList &pictures, qint64 duration,
+                         const std::function<void(JovConfig &)> &more = {})
+    {
+        const QString folder = pictureFolder(QStringLiteral("content"), pictures);
         QDir().mkpath(dataFolder());
+        changeSettings([&](JovConfig &config) {
+            config.setDataDirPath(folder);
+            config.setDuration(duration);
+            config.setEnableLogging(true);
+            config.setLogContentStart(true);
+            config.setTransTypeNumber(0);
+            config.setUsingSchedule(false);
+            if (more)
+                more(config);
+        });
+    }
+
+    // Settings that play the schedule file, with the folder of "content.png" where it names none.
+    void prepareSchedule(const QString &schedule)
+    {
+        prepareSettings({ QStringLiteral("content.png") }, 1000, [&](JovConfig &config) {
+            config.setSchedulePath(schedule);
+            config.setUsingSchedule(true);
+            config.setHolidayInSchedule(true);
+            config.setUseDefaultPathIfEmptySchedule(true);
+        });
+    }
+
+    // Writes the main window's settings row as another process would.
+    static void changeSettings(const std::function<void(JovConfig &)> &change)
+    {
         JovConfig config;
         config.setDirPath(dataFolder());
         QVERIFY(config.load(nullptr));
-        config.setDataDirPath(folder);
-        config.setDuration(duration);
-        config.setEnableLogging(true);
-        config.setLogContentStart(true);
-        config.setTransTypeNumber(0);
+        change(config);
         QVERIFY(config.save(nullptr));
     }
 
@@ -124,13 +182,7 @@ private slots:
         QVERIFY(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt() & 4); // started
 
         // another process writes the settings: the running player follows the new display time
-        {
-            JovConfig writer;
-            writer.setDirPath(dataFolder());
-            QVERIFY(writer.load(nullptr));
-            writer.setDuration(10000);
-            QVERIFY(writer.save(nullptr));
-        }
+        changeSettings([](JovConfig &config) { config.setDuration(10000); });
         // room for the reload, the item still on its old time and the logger's batching
         QTest::qWait(4000);
         const int before = contentStartPaths(dayLog(id)).size();
@@ -162,6 +214,94 @@ private slots:
         QTest::qWait(3000);
         QCOMPARE(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(), 1);
         QCOMPARE(contentStartPaths(dayLog(id)).size(), linesBefore);
+        QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+        QVERIFY(player->waitForFinished(5000));
+    }
+
+    // Holidays are matched on the locale's territory, which the C locale lacks: the player says so once
+    // in the day log and names the option that chooses a locale.
+    void holidaysNeedALocaleWithTerritory_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("played");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("C") << QStringList() << QStringLiteral("default.png") << 1;
+        QTest::newRow("--locale ja_JP") << QStringList { QStringLiteral("--locale"), QStringLiteral("ja_JP") }
+                                        << QStringLiteral("holiday.png") << 0;
+    }
+
+    void holidaysNeedALocaleWithTerritory()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, played);
+        QFETCH(int, warnings);
+        const QString schedule = m_dir.filePath(QStringLiteral("holidays.qxscd"));
+        QFile::remove(schedule);
+        QCOMPARE(writeHolidaySchedule(schedule, pictureFolder(QStringLiteral("holiday"), { "holiday.png" }),
+                     pictureFolder(QStringLiteral("default"), { "default.png" })),
+            QString());
+        prepareSchedule(schedule);
+        const QString id = JovConfig::CONFIG_ID_MAIN;
+        const qsizetype before = logLines(dayLog(id)).size();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.remove(QStringLiteral("LANG"));
+        QProcess *player = startPlayer(arguments, environment);
+        QVERIFY(waitForServer(id));
+
+        const auto newLines = [&] { return logLines(dayLog(id)).mid(before); };
+        QTRY_VERIFY_WITH_TIMEOUT(!newLines().filter(QStringLiteral(".png")).isEmpty(), 20000);
+        QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+        QVERIFY(player->waitForFinished(5000));
+        const QStringList lines = newLines();
+        QVERIFY2(!lines.filter(played).isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(QStringLiteral(".png")).filter(QStringLiteral("content.png")).size(), 0);
+        const QStringList warned = lines.filter(QStringLiteral("--locale"));
+        QCOMPARE(warned.size(), warnings);
+        if (warnings > 0)
+            QVERIFY2(warned.first().contains(QLatin1String("[Warning]\tThe locale \"C\" has no territory")),
+                     qPrintable(warned.first()));
+    }
+
+    // A schedule file missing while the schedule is switched off and on: the slot in force plays again
+    // when it is switched on, and still once the file is back.
+    void restoredScheduleFilePlaysItsSlot()
+    {
+        const QString slot = pictureFolder(QStringLiteral("slot"), { "slot.png" });
+        const QString schedule = m_dir.filePath(QStringLiteral("restored.qxscd"));
+        const QString aside = schedule + QStringLiteral(".aside");
+        QFile::remove(schedule);
+        QCOMPARE(ScheduleFixture::createScheduleFile(schedule,
+                     { { "2000-01-01", Nerot::ZibDefs::DIT_Default, "all day", 0, 1440, Nerot::ZibDefs::TIT_Url,
+                         slot, {} } }),
+                 QString());
+        prepareSchedule(schedule);
+        const QString id = JovConfig::CONFIG_ID_MAIN;
+        QProcess *player = startPlayer({});
+        QVERIFY(waitForServer(id));
+        QTRY_COMPARE_WITH_TIMEOUT(lastContentStart(dayLog(id)), QStringLiteral("slot.png"), 20000);
+
+        QVERIFY(QFile::rename(schedule, aside));
+        changeSettings([](JovConfig &config) { config.setUsingSchedule(false); });
+        QTRY_COMPARE_WITH_TIMEOUT(lastContentStart(dayLog(id)), QStringLiteral("content.png"), 10000);
+        changeSettings([](JovConfig &config) { config.setUsingSchedule(true); });
+        QTRY_COMPARE_WITH_TIMEOUT(lastContentStart(dayLog(id)), QStringLiteral("slot.png"), 10000);
+
+        const QDateTime restored = QDateTime::currentDateTime();
+        const QDateTime fromSecond = restored.addMSecs(-restored.time().msec());
+        QVERIFY(QFile::rename(aside, schedule));
+        const auto startsSinceRestore = [&] {
+            QList<ContentStart> starts;
+            for (const ContentStart &start : contentStarts(dayLog(id))) {
+                if (start.at >= fromSecond)
+                    starts << start;
+            }
+            return starts;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!startsSinceRestore().isEmpty(), 6000);
+        const ContentStart first = startsSinceRestore().first();
+        QCOMPARE(first.name, QStringLiteral("slot.png"));
+        QVERIFY2(first.at <= fromSecond.addSecs(2), qPrintable(first.at.toString(Qt::ISODate)));
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
         QVERIFY(player->waitForFinished(5000));
     }
