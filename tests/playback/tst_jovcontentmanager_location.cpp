@@ -20,6 +20,20 @@ using Pyra::JovMediaInfo;
 using NodePtr = QSharedPointer<JovMediaInfo>;
 namespace JovDefs = Pyra::JovDefs;
 
+namespace {
+
+// The scheduler's announcement of a slot playing the folder, as the screen side relays it.
+void announce(Harness &h, const QString &folder)
+{
+    Nerot::ZibDataInfo::TimeInfo entry;
+    entry.url = folder;
+    entry.name = QStringLiteral("slot");
+    QMetaObject::invokeMethod(h.manager.data(), "onCurrentScheduleTimeInfoChanged", Qt::QueuedConnection,
+        Q_ARG(Nerot::ZibDataInfo::TimeInfo, entry));
+}
+
+} // namespace
+
 class TestJovContentManagerLocation : public QObject
 {
     Q_OBJECT
@@ -167,11 +181,7 @@ void TestJovContentManagerLocation::scheduleEntriesReplaceTheRoot()
     // no entry applies: the data folder plays
     QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
 
-    Nerot::ZibDataInfo::TimeInfo entry;
-    entry.url = b;
-    entry.name = QStringLiteral("slot");
-    QMetaObject::invokeMethod(h.manager.data(), "onCurrentScheduleTimeInfoChanged", Qt::QueuedConnection,
-        Q_ARG(Nerot::ZibDataInfo::TimeInfo, entry));
+    announce(h, b);
     QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
 
     // the data folder setting has no effect while the schedule is in use
@@ -197,11 +207,7 @@ void TestJovContentManagerLocation::switchingTheScheduleOnPlaysTheSchedulersEntr
     h.call(&JovContentManager::start);
     QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
 
-    Nerot::ZibDataInfo::TimeInfo entry;
-    entry.url = b;
-    entry.name = QStringLiteral("slot");
-    QMetaObject::invokeMethod(h.manager.data(), "onCurrentScheduleTimeInfoChanged", Qt::QueuedConnection,
-        Q_ARG(Nerot::ZibDataInfo::TimeInfo, entry));
+    announce(h, b);
     QTest::qWait(700);
     QCOMPARE(h.fake.count("create", "b.png"), 0);
 
