@@ -774,7 +774,7 @@ ZibDataInfo::TimeInfo ZibDataInfo::getTimeInfo(QSqlDatabase &db, const QDate &da
     return info;
 }
 
-// Prepares the select of one pass; the date text is the row date looked for.
+// The select of one pass of getTimeInfo, with its values bound.
 void ZibDataInfo::prepareTimeInfoPass(QSqlQuery &query, const QDate &date, double minutes,
     ZibDefs::TimeInfoTypes type, ZibDefs::DateInfoTypes dateType, bool allDay)
 {

@@ -5,8 +5,8 @@
 #include "ZibExecuter.h"
 
 #include <QElapsedTimer>
-#include <QStringList>
 #include <QLoggingCategory>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 

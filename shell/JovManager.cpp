@@ -187,8 +187,9 @@ void JovManager::setupScreen()
         Qt::DirectConnection);
     m_screenManager->setup();
     // the scheduler announces changes only: a screen set up after its first look-up learns the entry in force
-    if (m_scheduler && m_scheduler->currentTimeInfo().isValid())
-        m_screenManager->onCurrentScheduleTimeInfoChanged(m_scheduler->currentTimeInfo());
+    const auto inForce = m_scheduler ? m_scheduler->currentTimeInfo() : Nerot::ZibDataInfo::TimeInfo();
+    if (inForce.isValid())
+        m_screenManager->onCurrentScheduleTimeInfoChanged(inForce);
     if (m_config && m_config->hideCursor())
         QTimer::singleShot(100, this, &JovManager::hideCursorEx);
 }
