@@ -53,6 +53,7 @@ private slots:
 
 private:
     QString folder(const QString &name, const QStringList &files);
+    bool startWithMissingSchedule(Harness &h, bool usingSchedule);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<JovConfig> m_config;
@@ -76,6 +77,19 @@ void TestJovContentManagerLocation::cleanup()
 QString TestJovContentManagerLocation::folder(const QString &name, const QStringList &files)
 {
     return makeFolder(*m_dir, name, files);
+}
+
+// Data folder "a" with the schedule file missing and the data folder as its fallback: "a.png" plays.
+bool TestJovContentManagerLocation::startWithMissingSchedule(Harness &h, bool usingSchedule)
+{
+    m_config->setDataDirPath(folder(QStringLiteral("a"), { "a.png" }));
+    m_config->setSchedulePath(m_dir->filePath(QStringLiteral("missing.qxscd")));
+    m_config->setUseDefaultPathIfEmptySchedule(true);
+    m_config->setUsingSchedule(usingSchedule);
+    if (!h.setUp())
+        return false;
+    h.call(&JovContentManager::start);
+    return h.waitShown(QStringLiteral("a.png"), 6000);
 }
 
 void TestJovContentManagerLocation::locationChangeWhilePausedWaitsForStart()
@@ -169,17 +183,10 @@ void TestJovContentManagerLocation::emptyDataFolderIsBlankNotTheWorkingFolder()
 
 void TestJovContentManagerLocation::scheduleEntriesReplaceTheRoot()
 {
-    const QString a = folder(QStringLiteral("a"), { "a.png" });
     const QString b = folder(QStringLiteral("b"), { "b.png" });
-    m_config->setDataDirPath(a);
-    m_config->setSchedulePath(m_dir->filePath(QStringLiteral("missing.qxscd")));
-    m_config->setUseDefaultPathIfEmptySchedule(true);
-    m_config->setUsingSchedule(true);
     Harness h;
-    QVERIFY(h.setUp());
-    h.call(&JovContentManager::start);
     // no entry applies: the data folder plays
-    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+    QVERIFY(startWithMissingSchedule(h, true));
 
     announce(h, b);
     QVERIFY(h.waitShown(QStringLiteral("b.png"), 3000));
@@ -199,13 +206,8 @@ void TestJovContentManagerLocation::scheduleEntriesReplaceTheRoot()
 void TestJovContentManagerLocation::switchingTheScheduleOnPlaysTheSchedulersEntry()
 {
     const QString b = folder(QStringLiteral("b"), { "b.png" });
-    m_config->setDataDirPath(folder(QStringLiteral("a"), { "a.png" }));
-    m_config->setSchedulePath(m_dir->filePath(QStringLiteral("missing.qxscd")));
-    m_config->setUseDefaultPathIfEmptySchedule(true);
     Harness h;
-    QVERIFY(h.setUp());
-    h.call(&JovContentManager::start);
-    QVERIFY(h.waitShown(QStringLiteral("a.png"), 6000));
+    QVERIFY(startWithMissingSchedule(h, false));
 
     announce(h, b);
     QTest::qWait(700);
