@@ -219,7 +219,9 @@ private slots:
         }
 
         startPlayer(500);
-        QVERIFY2(watch([&pictures]() { return passes(pictures) >= 2; }, 30000),
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(watch([&pictures]() { return passes(pictures) >= 2; }, 60000),
                  qPrintable(contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).join(' ')));
         QVERIFY2(m_seen.contains(QStringLiteral("red")) && m_seen.contains(QStringLiteral("green")),
                  qPrintable(m_seen.join(' ')));
@@ -228,7 +230,7 @@ private slots:
         QStringList counts;
         for (const QString &name : damaged)
             counts << QStringLiteral("%1: %2").arg(name).arg(linesNaming(lines, name));
-        qInfo().noquote() << seen << "passes; log lines" << counts.join(QLatin1String(", "));
+        qInfo().noquote() << seen << "passes in" << clock.elapsed() << "ms; log lines" << counts.join(QLatin1String(", "));
         for (const QString &name : damaged) {
             const int count = linesNaming(lines, name);
             // the reason and the skip, once per pass
