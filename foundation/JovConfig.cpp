@@ -1266,6 +1266,16 @@ void JovConfig::applyColorText(const QString &text, bool transition)
         emit backgroundColorTextChanged(after);
 }
 
+// A load announces the colour and, when it reads differently, its text as well.
+void JovConfig::applyBackgroundColor(const QColor &color)
+{
+    const QString before = backgroundColorText();
+    setBackgroundColor(color);
+    const QString after = backgroundColorText();
+    if (after != before)
+        emit backgroundColorTextChanged(after);
+}
+
 void JovConfig::applyUsingFFmpeg(bool enabled)
 {
     qputenv(MediaBackendVariable.constData(),
@@ -1354,7 +1364,7 @@ void JovConfig::setParamsOfWindowFromJsonString(const QByteArray &json)
     if (map.contains(NameStrs::Rect))
         setWindowRect(map.value(NameStrs::Rect).toRect());
     if (map.contains(NameStrs::State))
-        setWindowState(Qt::WindowState(value(NameStrs::State).toInt(0)));
+        applyWindowState(Qt::WindowState(value(NameStrs::State).toInt(0)));
     if (map.contains(NameStrs::Topmost))
         setTopmost(value(NameStrs::Topmost).toBool(false));
     if (map.contains(NameStrs::WindowPinning)) {
@@ -1503,7 +1513,7 @@ void JovConfig::setParamsOfContentFromJsonString(const QByteArray &json)
         else if (key == NameStrs::VideoOwnDuration)
             setVideoUseOwnDuration(value.toBool(false));
         else if (key == NameStrs::BackgourndColor)
-            setBackgroundColor(QColor::fromString(value.toString()));
+            applyBackgroundColor(QColor::fromString(value.toString()));
         else if (key == NameStrs::ExtractingDurationEmbededInName)
             setExtractingDurationEmbeddedInName(value.toBool(true));
     }
@@ -1533,6 +1543,7 @@ void JovConfig::setParamsOfTransitionFromJsonString(const QByteArray &json)
     JovTransition transition;
     bool hasDirection = false;
     int direction = 0;
+    bool disableHead = m_disableHeadTransitionOnVideo;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = matchKey(it.key(), keys);
         const QJsonValue value = it.value();
@@ -1548,14 +1559,39 @@ void JovConfig::setParamsOfTransitionFromJsonString(const QByteArray &json)
         } else if (key == NameStrs::TransitionAngle) {
             transition.setAngle(value.toDouble(0.0));
         } else if (key == NameStrs::DisableHeadTransitionOnVideo) {
-            setDisableHeadTransitionOnVideo(value.toBool(false));
+            disableHead = value.toBool(false);
         }
     }
     // last, so that the result does not depend on the key order
     if (hasDirection)
         transition.setDirections(direction);
-    QWriteLocker locker(&m_lock);
-    m_transition = transition;
+    applyTransition(transition);
+    applyDisableHeadTransitionOnVideo(disableHead);
+}
+
+// Replaces the held transition as a whole, then announces each of the record's transition
+// properties that changed: the type first, so that a page showing it lists the type's
+// directions before it selects the stored one.
+void JovConfig::applyTransition(const JovTransition &transition)
+{
+    const JovTransition before = m_transition;
+    const QString colorTextBefore = transColorText();
+    {
+        QWriteLocker locker(&m_lock);
+        m_transition = transition;
+    }
+    if (transition.typeNumber() != before.typeNumber())
+        emit transTypeNumberChanged(transition.typeNumber());
+    if (transition.directions() != before.directions())
+        emit transDirectionsChanged(transition.directions());
+    if (transition.duration() != before.duration())
+        emit transDurationChanged(transition.duration());
+    if (transition.color() != before.color())
+        emit transColorChanged(transition.color());
+    if (transColorText() != colorTextBefore)
+        emit transColorTextChanged(transColorText());
+    if (!(transition.angle() == before.angle()))
+        emit transAngleChanged(transition.angle());
 }
 
 QByteArray JovConfig::getJsonStringOfMotionEffect() const
@@ -1593,7 +1629,35 @@ void JovConfig::setParamsOfMotionEffectFromJsonString(const QByteArray &json)
         else if (key == NameStrs::ResizeType)
             motionEffect.setResizeType(MotionEffect::ResizeType(value.toInt(0)));
     }
+    applyMotionEffect(motionEffect);
+}
+
+// Replaces the held motion effect as a whole and announces the record's properties that changed.
+void JovConfig::applyMotionEffect(const JovMotionEffect &motionEffect)
+{
+    const JovMotionEffect before = m_motionEffect;
     setMotionEffect(motionEffect);
+    if (motionEffect.animationType() != before.animationType())
+        emit motionEffectTypeChanged(motionEffect.animationType());
+    if (motionEffect.direction() != before.direction())
+        emit motionEffectDirectionChanged(motionEffect.direction());
+    if (motionEffect.resizeType() != before.resizeType())
+        emit motionEffectResizeTypeChanged(motionEffect.resizeType());
+    if (!(motionEffect.scalingFactor() == before.scalingFactor()))
+        emit motionEffectScalingFactorChanged(motionEffect.scalingFactor());
+}
+
+// The two settings whose setters stay silent: a load still announces their changes.
+void JovConfig::applyWindowState(Qt::WindowState state)
+{
+    if (store(m_windowState, state))
+        emit windowStateChanged(state);
+}
+
+void JovConfig::applyDisableHeadTransitionOnVideo(bool disabled)
+{
+    if (store(m_disableHeadTransitionOnVideo, disabled))
+        emit disableHeadTransitionOnVideoChanged(disabled);
 }
 
 QByteArray JovConfig::getJsonStringOfOthers() const
@@ -2182,12 +2246,14 @@ bool JovConfig::loadFromFile(QString *message)
     file.beginGroup(GroupStrs::Window);
     const QString id = file.value(NameStrs::Id, m_id).toString();
     // an id that is no window id would name files outside the settings folder
-    if (validateId(id))
-        store(m_id, id);
-    store(m_name, file.value(NameStrs::Name).toString());
-    store(m_windowRect, file.value(NameStrs::Rect, getDefaultWindowRect()).toRect());
-    store(m_topmost, file.value(NameStrs::Topmost, false).toBool());
-    store(m_windowState, Qt::WindowState(file.value(NameStrs::State, 0).toUInt()));
+    if (validateId(id) && store(m_id, id)) {
+        emit idChanged();
+        emit isSubTypeChanged(isSubType());
+    }
+    setName(file.value(NameStrs::Name).toString());
+    setWindowRect(file.value(NameStrs::Rect, getDefaultWindowRect()).toRect());
+    setTopmost(file.value(NameStrs::Topmost, false).toBool());
+    applyWindowState(Qt::WindowState(file.value(NameStrs::State, 0).toUInt()));
     file.endGroup();
 
     file.beginGroup(GroupStrs::Basic);
@@ -2195,7 +2261,7 @@ bool JovConfig::loadFromFile(QString *message)
         QString::fromUtf8(file.value(NameStrs::Dir, getDefaultDataDirPath().toUtf8()).toByteArray()));
     setThemeStyle(file.value(NameStrs::Theme, 1).toInt());
     setShufflePlayback(file.value(NameStrs::ShufflePlayback, false).toBool());
-    store(m_referMainSettings, file.value(NameStrs::ReferMainSettings, false).toBool());
+    setReferMainSettings(file.value(NameStrs::ReferMainSettings, false).toBool());
     file.endGroup();
 
     file.beginGroup(GroupStrs::Content);
@@ -2203,7 +2269,7 @@ bool JovConfig::loadFromFile(QString *message)
     setDurationIncrementOnePerTenSec(file.value(NameStrs::DurationIncrementOnePerTenSec, false).toBool());
     setVideoUseOwnDuration(file.value(NameStrs::VideoOwnDuration, false).toBool());
     setAspectMode(Qt::AspectRatioMode(file.value(NameStrs::AspectMode, 1).toInt()));
-    setBackgroundColor(
+    applyBackgroundColor(
         QColor::fromString(file.value(NameStrs::BackgourndColor, QStringLiteral("#000000")).toString()));
     file.endGroup();
 
@@ -2220,12 +2286,10 @@ bool JovConfig::loadFromFile(QString *message)
     transition.setColor(
         QColor::fromString(file.value(NameStrs::TransitionColor, QStringLiteral("#000000")).toString()));
     transition.setAngle(file.value(NameStrs::TransitionAngle, 0.0).toDouble());
-    store(m_disableHeadTransitionOnVideo, file.value(NameStrs::DisableHeadTransitionOnVideo, false).toBool());
+    const bool disableHead = file.value(NameStrs::DisableHeadTransitionOnVideo, false).toBool();
     file.endGroup();
-    {
-        QWriteLocker locker(&m_lock);
-        m_transition = transition;
-    }
+    applyTransition(transition);
+    applyDisableHeadTransitionOnVideo(disableHead);
 
     file.beginGroup(GroupStrs::MotionEffect);
     JovMotionEffect motionEffect;
@@ -2240,7 +2304,7 @@ bool JovConfig::loadFromFile(QString *message)
     motionEffect.setScalingFactor(
         file.value(NameStrs::ScalingFactor, MotionEffect::Default_Scaling_Factor).toDouble());
     file.endGroup();
-    setMotionEffect(motionEffect);
+    applyMotionEffect(motionEffect);
 
     file.beginGroup(GroupStrs::Others);
     setContentStretch(file.value(NameStrs::ContentStretch, 2).toInt());

@@ -492,6 +492,10 @@ private:
     }
     void applyColorText(const QString &colorText, bool transition);
     void applyBackgroundColor(const QColor &color);
+    void applyTransition(const JovTransition &transition);
+    void applyMotionEffect(const JovMotionEffect &motionEffect);
+    void applyWindowState(Qt::WindowState state);
+    void applyDisableHeadTransitionOnVideo(bool disabled);
     void applyUsingFFmpeg(bool enabled);
     void applySharedGroups(const QVariantMap &row);
     enum class RowRead { Done, Missing, Failed };

@@ -342,7 +342,7 @@ void tst_JovConfigGroups::windows_data()
         << QVariantMap { { "windowState", QVariant::fromValue(Qt::WindowMaximized) } }
         << QByteArray("{\"rect\":{\"x\":1,\"y\":2,\"width\":3,\"height\":4},\"STATE\":4,\"topMost\":true}")
         << QVariantMap { { "windowRect", rect(1, 2, 3, 4) }, { "windowState", 4 }, { "topmost", true } }
-        << QStringList { "windowRectChanged", "topmostChanged" };
+        << QStringList { "windowRectChanged", "windowStateChanged", "topmostChanged" };
     QTest::newRow("zero width gives the default rectangle")
         << QVariantMap() << QByteArray("{\"Rect\":{\"x\":1,\"y\":2,\"width\":0,\"height\":4}}")
         << QVariantMap { { "windowRect", defaultRect } } << QStringList { "windowRectChanged" };
@@ -359,7 +359,7 @@ void tst_JovConfigGroups::windows_data()
         { "windowState", QVariant::fromValue(Qt::WindowMaximized) } }
                                  << QByteArray("{\"State\":\"2\",\"Topmost\":\"yes\"}")
                                  << QVariantMap { { "topmost", false }, { "windowState", 0 } }
-                                 << QStringList { "topmostChanged" };
+                                 << QStringList { "windowStateChanged", "topmostChanged" };
     QTest::newRow("pinning off keeps the pinned window")
         << pinnedBefore
         << QByteArray("{\"WindowPinning\":false,\"PinnedWindow\":{\"MonitorDpi\":200,\"WindowRect\":{\"x\":1,"
@@ -467,25 +467,28 @@ void tst_JovConfigGroups::content_data()
         << QByteArray("{\"duration\":7000,\"VIDEOOWNDURATION\":true,\"backgroundcolor\":\"#ff112233\"}")
         << QVariantMap { { "duration", 7000 }, { "videoUseOwnDuration", true },
                { "backgroundColor", QColor(0x11, 0x22, 0x33) } }
-        << QStringList { "videoUseOwnDurationChanged", "backgroundColorChanged", "durationChanged" };
-    QTest::newRow("colour with alpha") << QVariantMap() << QByteArray("{\"BackgroundColor\":\"#80ff0000\"}")
-                                       << QVariantMap { { "backgroundColor", QColor(255, 0, 0, 128) } }
-                                       << QStringList { "backgroundColorChanged" };
-    QTest::newRow("colour without alpha") << QVariantMap() << QByteArray("{\"BackgroundColor\":\"#00ff00\"}")
-                                          << QVariantMap { { "backgroundColor", QColor(0, 255, 0) } }
-                                          << QStringList { "backgroundColorChanged" };
+        << QStringList { "videoUseOwnDurationChanged", "backgroundColorChanged", "backgroundColorTextChanged",
+               "durationChanged" };
+    QTest::newRow("colour with alpha")
+        << QVariantMap() << QByteArray("{\"BackgroundColor\":\"#80ff0000\"}")
+        << QVariantMap { { "backgroundColor", QColor(255, 0, 0, 128) } }
+        << QStringList { "backgroundColorChanged", "backgroundColorTextChanged" };
+    QTest::newRow("colour without alpha")
+        << QVariantMap() << QByteArray("{\"BackgroundColor\":\"#00ff00\"}")
+        << QVariantMap { { "backgroundColor", QColor(0, 255, 0) } }
+        << QStringList { "backgroundColorChanged", "backgroundColorTextChanged" };
     QTest::newRow("colour name") << QVariantMap() << QByteArray("{\"BackgroundColor\":\"blue\"}")
                                  << QVariantMap { { "backgroundColor", QColor(0, 0, 255) } }
-                                 << QStringList { "backgroundColorChanged" };
+                                 << QStringList { "backgroundColorChanged", "backgroundColorTextChanged" };
     QTest::newRow("unreadable colour")
         << QVariantMap { { "backgroundColor", QColor(Qt::red) } }
         << QByteArray("{\"BackgroundColor\":\"nonsense\"}")
         << QVariantMap { { "backgroundColor", QColor() }, { "backgroundColorText", "#000000" } }
-        << QStringList { "backgroundColorChanged" };
+        << QStringList { "backgroundColorChanged", "backgroundColorTextChanged" };
     QTest::newRow("colour not a string")
         << QVariantMap { { "backgroundColor", QColor(Qt::red) } }
         << QByteArray("{\"BackgroundColor\":16711680}") << QVariantMap { { "backgroundColor", QColor() } }
-        << QStringList { "backgroundColorChanged" };
+        << QStringList { "backgroundColorChanged", "backgroundColorTextChanged" };
     QTest::newRow("wrong types")
         << QVariantMap { { "durationIncrementOnePerTenSec", true }, { "videoUseOwnDuration", true },
                { "extractingDurationEmbeddedInName", false } }
@@ -502,24 +505,27 @@ void tst_JovConfigGroups::transition_data()
     caseColumns();
     const QVariantMap star { { "transTypeNumber", 7 }, { "transDuration", 900 },
         { "disableHeadTransitionOnVideo", true } };
+    // a new transition's type, direction and duration differ from the star's and from a new record's
+    const QStringList typeSignals { "transTypeNumberChanged", "transDirectionsChanged",
+        "transDurationChanged" };
     QTest::newRow("not json") << star << QByteArray("{\"Type\":3,") << QVariantMap() << QStringList();
     QTest::newRow("type alone") << star << QByteArray("{\"Type\":3}")
                                 << QVariantMap { { "transTypeNumber", 3 }, { "transDuration", 500 },
                                        { "transDirections", 2 }, { "transColor", QColor(0, 0, 0) },
                                        { "transAngle", 0.0 }, { "disableHeadTransitionOnVideo", true } }
-                                << QStringList();
+                                << typeSignals;
     QTest::newRow("empty object") << star << QByteArray("{}")
                                   << QVariantMap { { "transTypeNumber", 0 }, { "transDuration", 500 },
                                          { "transDirections", 2 } }
-                                  << QStringList();
+                                  << typeSignals;
     QTest::newRow("direction before type")
         << QVariantMap() << QByteArray("{\"Direction\":8,\"Type\":5}")
-        << QVariantMap { { "transTypeNumber", 5 }, { "transDirections", 8 } } << QStringList();
+        << QVariantMap { { "transTypeNumber", 5 }, { "transDirections", 8 } } << typeSignals;
     QTest::newRow("type before direction")
         << QVariantMap() << QByteArray("{\"Type\":5,\"Direction\":8}")
-        << QVariantMap { { "transTypeNumber", 5 }, { "transDirections", 8 } } << QStringList();
+        << QVariantMap { { "transTypeNumber", 5 }, { "transDirections", 8 } } << typeSignals;
     QTest::newRow("direction outside the mask") << QVariantMap() << QByteArray("{\"Type\":7,\"Direction\":8}")
-                                                << QVariantMap { { "transDirections", 64 } } << QStringList();
+                                                << QVariantMap { { "transDirections", 64 } } << typeSignals;
     QTest::newRow("odd case and colour with alpha")
         << QVariantMap()
         << QByteArray(
@@ -527,10 +533,12 @@ void tst_JovConfigGroups::transition_data()
         << QVariantMap { { "transTypeNumber", 9 }, { "transDuration", 1200 },
                { "transColor", QColor(0x10, 0x20, 0x30, 0x80) }, { "transColorText", "#102030" },
                { "transAngle", 33.5 } }
-        << QStringList();
+        << QStringList { "transTypeNumberChanged", "transDurationChanged", "transColorChanged",
+               "transColorTextChanged", "transAngleChanged" };
     QTest::newRow("colour without alpha")
         << QVariantMap() << QByteArray("{\"TransitionColor\":\"#102030\"}")
-        << QVariantMap { { "transColor", QColor(0x10, 0x20, 0x30) } } << QStringList();
+        << QVariantMap { { "transColor", QColor(0x10, 0x20, 0x30) } }
+        << typeSignals + QStringList { "transColorChanged", "transColorTextChanged" };
     QTest::newRow("wrong types") << star
                                  << QByteArray(
                                         "{\"Type\":\"3\",\"Duration\":1.5,\"TransitionColor\":1,"
@@ -538,10 +546,11 @@ void tst_JovConfigGroups::transition_data()
                                  << QVariantMap { { "transTypeNumber", 0 }, { "transDuration", 0 },
                                         { "transColor", QColor() }, { "transAngle", 0.0 },
                                         { "disableHeadTransitionOnVideo", false } }
-                                 << QStringList();
+                                 << typeSignals
+            + QStringList { "transColorChanged", "disableHeadTransitionOnVideoChanged" };
     QTest::newRow("the setter lock does not apply")
         << QVariantMap { { "@lock", true } } << QByteArray("{\"Type\":4,\"Direction\":16}")
-        << QVariantMap { { "transTypeNumber", 4 }, { "transDirections", 16 } } << QStringList();
+        << QVariantMap { { "transTypeNumber", 4 }, { "transDirections", 16 } } << typeSignals;
 }
 
 void tst_JovConfigGroups::motionEffect_data()
@@ -551,13 +560,15 @@ void tst_JovConfigGroups::motionEffect_data()
         { "motionEffectDirection", QVariant::fromValue(MotionEffect::Direction_Left) },
         { "motionEffectResizeType", QVariant::fromValue(MotionEffect::Resize_Shrink) },
         { "motionEffectScalingFactor", 1.6 } };
+    const QStringList allSignals { "motionEffectTypeChanged", "motionEffectDirectionChanged",
+        "motionEffectResizeTypeChanged", "motionEffectScalingFactorChanged" };
     QTest::newRow("not json") << moved << QByteArray("Type=1") << QVariantMap() << QStringList();
     QTest::newRow("empty object resets")
         << moved << QByteArray("{}")
         << QVariantMap { { "motionEffectType", 0 }, { "motionEffectDirection", 0 },
                { "motionEffectResizeType", 0 }, { "motionEffectScalingFactor", 1.2 },
                { "@motionEffectDuration", 0 } }
-        << QStringList();
+        << allSignals;
     QTest::newRow("odd case") << QVariantMap()
                               << QByteArray(
                                      "{\"type\":99,\"DURATION\":4000,\"direction\":16,\"scalefactor\":1.75,"
@@ -565,12 +576,12 @@ void tst_JovConfigGroups::motionEffect_data()
                               << QVariantMap { { "motionEffectType", 99 }, { "@motionEffectDuration", 4000 },
                                      { "motionEffectDirection", 16 }, { "motionEffectScalingFactor", 1.75 },
                                      { "motionEffectResizeType", 2 } }
-                              << QStringList();
+                              << allSignals;
     QTest::newRow("wrong types") << moved
                                  << QByteArray("{\"Type\":\"1\",\"ScaleFactor\":\"1.5\",\"Duration\":1e12}")
                                  << QVariantMap { { "motionEffectType", 0 },
                                         { "motionEffectScalingFactor", 0.0 }, { "@motionEffectDuration", 0 } }
-                                 << QStringList();
+                                 << allSignals;
 }
 
 void tst_JovConfigGroups::others_data()

@@ -139,12 +139,14 @@ void tst_JovConfigLegacy::transitionFallsBackToMisspelledGroup()
     QVERIFY(TestSupport::writeFile(legacyFile(), ini));
     JovConfig config;
     config.setDirPath(folder());
+    const int typeBefore = config.transTypeNumber();
     QSignalSpy types(&config, &JovConfig::transTypeNumberChanged);
     QVERIFY(config.loadFromFile());
     QCOMPARE(config.transTypeNumber(), type);
     QCOMPARE(config.transDuration(), duration);
     QCOMPARE(config.transDirections(), directions);
-    QCOMPARE(types.count(), 0);
+    // like a read of the database, the legacy read announces a type that changed
+    QCOMPARE(types.count(), type == typeBefore ? 0 : 1);
 }
 
 void tst_JovConfigLegacy::videoWidgetStaysOff()

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -73,6 +74,7 @@ private slots:
     void versionRule_data();
     void versionRule();
     void reloadLatorTwice();
+    void reloadAnnouncesEveryChange();
     void partialWrites();
     void versionCompare_data();
     void versionCompare();
@@ -473,6 +475,69 @@ void tst_JovConfigStore::reloadLatorTwice()
     QTest::qWait(100);
     sub.reloadLator();
     QTRY_COMPARE_WITH_TIMEOUT(restored, 2, 3000);
+}
+
+void tst_JovConfigStore::reloadAnnouncesEveryChange()
+{
+    JovConfig shown;
+    prepareRecord(shown);
+    QVERIFY(shown.load());
+
+    // another process rewrites the row with every stored setting changed
+    JovConfig writer;
+    prepareRecord(writer);
+    QVERIFY(writer.load());
+    const QList<QPair<const char *, QVariant>> changes { { "windowRect", QRect(-1200, 40, 1024, 768) },
+        { "windowState", QVariant::fromValue(Qt::WindowMaximized) }, { "topmost", true },
+        { "windowPinning", true }, { "name", QStringLiteral("Hall") },
+        { "dataDirPath", QStringLiteral("/srv/signage/lobby") }, { "directoryHierarchyDepth", 4 },
+        { "themeStyle", 2 }, { "shufflePlayback", true }, { "dataDirPathValidation", false },
+        { "usingSchedule", true }, { "useDefaultPathIfEmptySchedule", false },
+        { "useDefaultScheduleFile", false }, { "schedulePath", QStringLiteral("/srv/signage/week.qxscd") },
+        { "scheduleFilePathValidation", false }, { "holidayInSchedule", false }, { "enableLogging", true },
+        { "logFolderPath", QStringLiteral("/srv/logs") }, { "logFolderPathValidation", false },
+        { "logRetentionDays", 90 }, { "logContentStart", true }, { "duration", 6000 },
+        { "durationIncrementOnePerTenSec", true }, { "videoUseOwnDuration", true },
+        { "backgroundColorText", QStringLiteral("#123456") }, { "extractingDurationEmbeddedInName", false },
+        { "transTypeNumber", int(Pyra::JovDefs::TransitionType_PageCurl) }, { "transDirections", 256 },
+        { "transDuration", 1500 }, { "transColorText", QStringLiteral("#654321") }, { "transAngle", 12.75 },
+        { "disableHeadTransitionOnVideo", true },
+        { "motionEffectType", QVariant::fromValue(MotionEffect::AnimationType_Move) },
+        { "motionEffectDirection", QVariant::fromValue(MotionEffect::Direction_BottomRight) },
+        { "motionEffectResizeType", QVariant::fromValue(MotionEffect::Resize_Shrink) },
+        { "motionEffectScalingFactor", 1.35 }, { "contentStretch", 1 }, { "hideCursor", true },
+        { "muted", true }, { "contrastAdjustmentBt2020", false }, { "navigationEnabled", true },
+        { "httpCacheType", 2 }, { "pdfOnlyFirstPage", true }, { "trackpadGestureResizing", false },
+        { "correctingImageOrientationWithExif", false }, { "expandVideoPlaybackBuffer", true },
+        { "hideControlBarAtRegularIntervals", true }, { "preventMonitorPowerOff", false },
+        { "keysRequiredToShowControlBar", true },
+        { "keysForToShowControlBar", QVariant::fromValue(Qt::KeyboardModifiers(Qt::ShiftModifier)) } };
+    for (const auto &[name, value] : changes)
+        QVERIFY2(writer.setProperty(name, value), name);
+    QVERIFY(writer.save());
+
+    const QMetaObject *meta = shown.metaObject();
+    QMap<QString, QVariant> before;
+    QMap<QString, QSharedPointer<QSignalSpy>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable())
+            continue;
+        QVERIFY2(property.hasNotifySignal(), property.name());
+        before.insert(QString::fromLatin1(property.name()), property.read(&shown));
+        spies.insert(QString::fromLatin1(property.name()),
+            QSharedPointer<QSignalSpy>::create(&shown, property.notifySignal()));
+    }
+    QVERIFY(shown.loadFromDataBase(nullptr, false, false));
+
+    for (const auto &[name, value] : changes)
+        QVERIFY2(shown.property(name) == writer.property(name), name);
+    QStringList silent;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (shown.property(it.key().toLatin1().constData()) != it.value() && spies.value(it.key())->isEmpty())
+            silent.append(it.key());
+    }
+    QCOMPARE(silent, QStringList());
 }
 
 void tst_JovConfigStore::partialWrites()

@@ -124,6 +124,37 @@ QVariantMap SettingsTestObjects::storedRecord() const
     return values;
 }
 
+bool SettingsTestObjects::rewriteStoredRow(const QVariantMap &values)
+{
+    if (!m_config)
+        return false;
+    {
+        JovConfig writer;
+        writer.setDirPath(settingsDir().path());
+        writer.setId(m_config->id());
+        QString message;
+        if (!writer.load(&message)) {
+            qWarning("SettingsTestObjects: the row to rewrite did not load: %s", qPrintable(message));
+            return false;
+        }
+        // the type first: setting it gives the transition the type's default direction
+        QStringList names = values.keys();
+        if (names.removeOne(QStringLiteral("transTypeNumber")))
+            names.prepend(QStringLiteral("transTypeNumber"));
+        for (const QString &name : std::as_const(names)) {
+            if (!writer.setProperty(name.toLatin1().constData(), values.value(name))) {
+                qWarning("SettingsTestObjects: no setting %s", qPrintable(name));
+                return false;
+            }
+        }
+        if (!writer.save(&message)) {
+            qWarning("SettingsTestObjects: the row was not rewritten: %s", qPrintable(message));
+            return false;
+        }
+    }
+    return m_config->loadFromDataBase(nullptr, false, false);
+}
+
 bool SettingsTestObjects::writeExecutable(const QString &path, const QString &text) const
 {
     if (!QDir().mkpath(QFileInfo(path).path()))

@@ -40,6 +40,10 @@ public:
     // Every writable property of a second record loaded from the database as stored now;
     // empty (and a warning) when nothing is published or the load fails.
     Q_INVOKABLE [[nodiscard]] QVariantMap storedRecord() const;
+    // Rewrites the published record's row as another window process would (a second record given
+    // these property values and saved), then reloads the record as the controller does when the
+    // database file changes; false (and a warning) when a step fails.
+    Q_INVOKABLE bool rewriteStoredRow(const QVariantMap &values);
     // Makes the folder (and its parents); true when it exists afterwards.
     Q_INVOKABLE bool makeFolder(const QString &path) const;
     // Writes a small executable file (owner only), making its folders; true on success.
