@@ -2049,17 +2049,16 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         }
         if (outcome)
             *outcome = RowRead::Missing;
-        if (!createIfMissing) {
+        // a sub window's row is made by the main window; one that is gone was deleted and stays so
+        if (!createIfMissing || sub) {
             db.close();
+            m_rowMissing = sub;
+            if (sub && message)
+                *message = tr("The settings of the sub window %1 do not exist.").arg(id);
             return false;
         }
         if (id == CONFIG_ID_MAIN)
             loadFromFile();
-        if (sub) {
-            if (m_name.isEmpty())
-                store(m_name, getCorrectedWindowName(db, tr("New Sub Window")));
-            store(m_referMainSettings, true);
-        }
         const bool inserted = insertValueToDataBase(getMappedParams(), db, message);
         db.close();
         if (inserted) {
@@ -2071,6 +2070,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         return inserted;
     }
     m_rowRead = true;
+    m_rowMissing = false;
     if (outcome)
         *outcome = RowRead::Done;
 

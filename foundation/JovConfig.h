@@ -367,6 +367,8 @@ public:
     // Loading and saving the window's settings.
     Q_INVOKABLE bool load(QString *message = nullptr);
     bool loadFromDataBase(QString *message, bool createIfMissing, bool force);
+    // The last read found no row for this sub window: it was deleted (a sub window never makes its row).
+    [[nodiscard]] bool rowMissing() const { return m_rowMissing; }
     Q_INVOKABLE void reloadLator();
     Q_INVOKABLE bool save(QString *message = nullptr);
     bool saveToDataBase(QString *message);
@@ -519,6 +521,7 @@ private:
     QByteArray m_rowDigest; // this window's row as last read
     // this window's row was read (or written by this record): only then may save() write over it
     bool m_rowRead = false;
+    bool m_rowMissing = false;
     QStringList m_tableColumns;
     QHash<QString, int> m_paramTypes; // column name -> column number
 

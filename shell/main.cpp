@@ -197,6 +197,11 @@ int main(int argc, char *argv[])
     config.setOpenSettings(g_options.openSettings);
     QString loadMessage;
     const bool loaded = config.load(&loadMessage);
+    // a deleted sub window neither plays nor makes its row again
+    if (!loaded && config.rowMissing()) {
+        qWarning("%s", qPrintable(loadMessage));
+        return 1;
+    }
 
     JovLog::setBaseDirectory(config.logFolderPath());
     JovLog::setRetentionDays(config.logRetentionDays());

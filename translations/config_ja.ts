@@ -4,7 +4,7 @@
 <context>
     <name>Pyra::JovConfig</name>
     <message><source>Unable to open the database of the config.</source><translation>設定のデータベスを開けません。</translation></message>
-    <message><source>New Sub Window</source><translation>新規サブウインドウ</translation></message>
+    <message><source>The settings of the sub window %1 do not exist.</source><translation>サブウインドウ %1 の設定がありません。</translation></message>
     <message><source>The settings have not been read from the database yet, so they were not saved.</source><translation>設定がまだデータベースから読み込まれていないため、保存しませんでした。</translation></message>
     <message><source>Setting Load Error
 

@@ -50,6 +50,19 @@ bool execute(const QString &sql, const QVariantMap &values = {})
     return done;
 }
 
+// A sub window's row as the main window's window manager makes it before the window first starts.
+bool addSubRow(const QString &id, const QString &name = QStringLiteral("New Sub Window"))
+{
+    QSqlDatabase db = JovDatabase::getDatabase();
+    const bool added = JovDatabase::insertValueToDataBase(
+        { { QStringLiteral("Id"), id }, { QStringLiteral("Name"), name }, { QStringLiteral("Enabled"), 1 },
+            { QStringLiteral("ConfigType"), 1 }, { QStringLiteral("ReferMainSettings"), 1 },
+            { QStringLiteral("UpdateTime"), JovDatabase::getCurrentDateTimeString() } },
+        db);
+    db.close();
+    return added;
+}
+
 } // namespace
 
 class tst_JovConfigStore : public QObject
@@ -166,28 +179,24 @@ void tst_JovConfigStore::subWindowFirstLoad()
     prepareRecord(main);
     QVERIFY(main.load());
 
+    QVERIFY(addSubRow(QStringLiteral("WID000000011"), QStringLiteral("Lobby")));
     JovConfig first;
     prepareRecord(first, QStringLiteral("WID000000011"));
     QVERIFY(first.load());
-    JovConfig second;
-    prepareRecord(second, QStringLiteral("WID000000012"));
-    QVERIFY(second.load());
-    QCOMPARE(second.name(), QStringLiteral("New Sub Window 1"));
-    QVERIFY(second.referMainSettings());
+    QCOMPARE(first.name(), QStringLiteral("Lobby"));
+    QVERIFY(first.referMainSettings());
 
-    const QVariantMap sub = row(QStringLiteral("WID000000011"));
-    QCOMPARE(sub.value(QStringLiteral("Name")).toString(), QStringLiteral("New Sub Window"));
-    QCOMPARE(sub.value(QStringLiteral("ReferMainSettings")).toInt(), 1);
-    QCOMPARE(sub.value(QStringLiteral("ConfigType")).toInt(), 1);
-    QCOMPARE(sub.value(QStringLiteral("Enabled")).toInt(), 1);
-    QCOMPARE(row(QStringLiteral("WID000000012")).value(QStringLiteral("Name")).toString(),
-        QStringLiteral("New Sub Window 1"));
-
-    // without a row and without creating one, a sub window fails
+    // a sub window started for an id without a row (a deleted window) makes none
     JovConfig missing;
     prepareRecord(missing, QStringLiteral("WID000000013"));
-    QVERIFY(!missing.loadFromDataBase(nullptr, false, true));
+    QString message;
+    QVERIFY(!missing.load(&message));
+    QVERIFY(missing.rowMissing());
+    QVERIFY(!first.rowMissing());
+    QCOMPARE(message, QStringLiteral("The settings of the sub window WID000000013 do not exist."));
+    QVERIFY(!missing.loadFromDataBase(nullptr, true, true));
     QVERIFY(row(QStringLiteral("WID000000013")).isEmpty());
+    QCOMPARE(missing.name(), QString());
 }
 
 void tst_JovConfigStore::sharedGroupsFollowTheMainRow()
@@ -196,6 +205,8 @@ void tst_JovConfigStore::sharedGroupsFollowTheMainRow()
     prepareRecord(main);
     QVERIFY(main.load());
     JovConfig referring;
+    QVERIFY(addSubRow(QStringLiteral("WID000000011")));
+    QVERIFY(addSubRow(QStringLiteral("WID000000012"), QStringLiteral("New Sub Window 1")));
     prepareRecord(referring, QStringLiteral("WID000000011"));
     QVERIFY(referring.load());
     JovConfig own;
@@ -236,6 +247,7 @@ void tst_JovConfigStore::unchangedFileReloadsNothing()
     JovConfig main;
     prepareRecord(main);
     QVERIFY(main.load());
+    QVERIFY(addSubRow(QStringLiteral("WID000000011")));
     JovConfig sub;
     prepareRecord(sub, QStringLiteral("WID000000011"));
     QVERIFY(sub.load());
@@ -292,6 +304,7 @@ void tst_JovConfigStore::writesWithinOneTickAreSeen()
     JovConfig main;
     prepareRecord(main);
     QVERIFY(main.load());
+    QVERIFY(addSubRow(QStringLiteral("WID000000011")));
     JovConfig sub;
     prepareRecord(sub, QStringLiteral("WID000000011"));
     QVERIFY(sub.load());
@@ -332,6 +345,7 @@ void tst_JovConfigStore::unchangedMainRowIsNotAppliedAgain()
     JovConfig main;
     prepareRecord(main);
     QVERIFY(main.load());
+    QVERIFY(addSubRow(QStringLiteral("WID000000011")));
     JovConfig sub;
     prepareRecord(sub, QStringLiteral("WID000000011"));
     QVERIFY(sub.load());
@@ -456,6 +470,7 @@ void tst_JovConfigStore::reloadLatorTwice()
     JovConfig main;
     prepareRecord(main);
     QVERIFY(main.load());
+    QVERIFY(addSubRow(QStringLiteral("WID000000011")));
     JovConfig sub;
     prepareRecord(sub, QStringLiteral("WID000000011"));
     QVERIFY(sub.load());

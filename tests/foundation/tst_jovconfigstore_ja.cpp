@@ -15,7 +15,7 @@ class tst_JovConfigStoreJa : public QObject
 private slots:
     void initTestCase();
     void databaseCannotBeOpened();
-    void newSubWindowName();
+    void missingSubWindowRow();
 
 private:
     QTemporaryDir m_dir;
@@ -44,7 +44,7 @@ void tst_JovConfigStoreJa::databaseCannotBeOpened()
     QCOMPARE(message, QStringLiteral("設定のデータベスを開けません。"));
 }
 
-void tst_JovConfigStoreJa::newSubWindowName()
+void tst_JovConfigStoreJa::missingSubWindowRow()
 {
     JovConfig main;
     main.setDirPath(m_dir.path());
@@ -53,8 +53,9 @@ void tst_JovConfigStoreJa::newSubWindowName()
     JovConfig sub;
     sub.setDirPath(m_dir.path());
     sub.setId(QStringLiteral("WID000000011"));
-    QVERIFY(sub.load());
-    QCOMPARE(sub.name(), QStringLiteral("新規サブウインドウ"));
+    QString message;
+    QVERIFY(!sub.load(&message));
+    QCOMPARE(message, QStringLiteral("サブウインドウ WID000000011 の設定がありません。"));
 }
 
 QTEST_MAIN(tst_JovConfigStoreJa)

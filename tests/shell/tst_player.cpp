@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -202,6 +204,30 @@ private slots:
         QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
         QVERIFY2(lines.at(lines.size() - 2).endsWith(QLatin1String("Vistrela will end")), qPrintable(lines.join('\n')));
         QVERIFY2(lines.last().endsWith(QLatin1String("Logging will end")), qPrintable(lines.last()));
+    }
+
+    // the monitor's restart of a window that was deleted meanwhile: it ends and makes no row
+    void deletedSubWindowStaysDeleted()
+    {
+        prepareSettings({ QStringLiteral("a.png") }, 1000);
+        const QString id = QStringLiteral("WID000000099");
+        QProcess *player
+            = startPlayer({ QStringLiteral("--withoutSplashScreen"), QStringLiteral("--id"), id });
+        QVERIFY(player->waitForFinished(60000));
+        QCOMPARE(player->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player->exitCode(), 1);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        db.setDatabaseName(QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")));
+        QVERIFY(db.open());
+        {
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM AppConfig_TBL WHERE Id='%1'").arg(id)));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("rows"));
     }
 
     void openSettingsKeepsTheSetUpState()
