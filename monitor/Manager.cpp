@@ -3,6 +3,7 @@
 #include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "ProcessInfoModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSharedMemory>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -86,6 +89,36 @@ void Manager::setPlayerProgram(const QString &path)
 void Manager::setStopReplyTimeout(int ms)
 {
     m_stopReplyTimeout = ms;
+}
+
+void Manager::setDatabasePath(const QString &path)
+{
+    m_databasePath = path;
+}
+
+bool Manager::windowRowGone(const QString &wid) const
+{
+    if (m_databasePath.isEmpty() || !QFileInfo::exists(m_databasePath))
+        return false;
+    bool gone = false;
+    {
+        QSqlDatabase db = ProcessInfoModel::databaseConnection(m_databasePath);
+        // a database that cannot be read says nothing about the window: it is restarted as before
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.prepare(QStringLiteral("SELECT Enabled FROM 'AppConfig_TBL' WHERE Id=:Id"))) {
+                query.bindValue(QStringLiteral(":Id"), wid);
+                if (query.exec())
+                    gone = !query.next() || query.value(0).toInt() != 1;
+            }
+            if (query.lastError().isValid())
+                qCWarning(lcSentrel).noquote() << "window row not read:" << query.lastError().text();
+        }
+        db.close();
+    }
+    // gone with this use: the name of a thread that ends may come back with another thread
+    QSqlDatabase::removeDatabase(ProcessInfoModel::getDatabaseConnectionName());
+    return gone;
 }
 
 bool Manager::running() const
@@ -422,6 +455,18 @@ void Manager::startProcess(QString wid)
         const MonitoringInfo info = getMonitoringInfo(wid);
         if (!info.valid() || !mayStart(info.state())) {
             setProcessing(wid, false);
+            return;
+        }
+        // a window deleted or disabled in the player is not brought back, nor watched any longer
+        if (windowRowGone(wid)) {
+            qCDebug(lcSentrel).noquote() << "No enabled settings row, not restarted: " + wid;
+            {
+                QMutexLocker locker(&m_mapMutex);
+                m_targets.remove(wid);
+            }
+            QMetaObject::invokeMethod(this, "p_finishWhenIdle", Qt::QueuedConnection);
+            emit processUnmonitored(wid);
+            emit monitoringTargetRemoved(wid);
             return;
         }
         setMonitoringState(wid, JovPmDefs::Starting);

@@ -84,6 +84,8 @@ public:
     void setPlayerProgram(const QString &path);
     // Longest wait for the answer to a quit command.
     void setStopReplyTimeout(int ms);
+    // The player's settings database, where a window's row is looked up before it is restarted.
+    void setDatabasePath(const QString &path);
 
 signals:
     void stateChanged(Manager::States state);
@@ -135,6 +137,8 @@ private:
     // Clears the processing mark and, during quit, looks whether the last busy target is done.
     void finishProcessing(const QString &wid);
     bool refuse(const QString &wid, const char *what) const;
+    // True only when the database says so: no row for the window, or not enabled.
+    [[nodiscard]] bool windowRowGone(const QString &wid) const;
 
     QTimer m_timer;
     QMap<QString, MonitoringInfo> m_targets;
@@ -144,6 +148,7 @@ private:
     mutable QMutex m_runningMutex;
 
     QString m_playerProgram;
+    QString m_databasePath;
     int m_stopReplyTimeout = -1;
     bool m_quitPending = false;
     int m_activeTasks = 0; // waiting tasks on the pool, under the map mutex

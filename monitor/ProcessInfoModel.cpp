@@ -92,18 +92,23 @@ QString ProcessInfoModel::getDatabaseConnectionName()
 
 QSqlDatabase ProcessInfoModel::getDatabase() const
 {
+    return databaseConnection(m_databasePath);
+}
+
+QSqlDatabase ProcessInfoModel::databaseConnection(const QString &path)
+{
     const QString name = getDatabaseConnectionName();
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         // another model of this thread may have pointed the connection elsewhere
-        if (db.databaseName() != m_databasePath) {
+        if (db.databaseName() != path) {
             db.close();
-            db.setDatabaseName(m_databasePath);
+            db.setDatabaseName(path);
         }
         return db;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(m_databasePath);
+    db.setDatabaseName(path);
     // the player owns the file: never create or change it, and wait while it writes
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     return db;
@@ -180,6 +185,8 @@ void ProcessInfoModel::startManager()
         connect(manager, &Manager::monitoringTargetRemoved, this, &ProcessInfoModel::onMonitoringTargetRemoved, q);
         connect(manager, &Manager::monitoringTargetsRemoved, this, &ProcessInfoModel::onMonitoringTargetsRemoved, q);
         connect(manager, &Manager::stateChanged, this, &ProcessInfoModel::onManagerStateChanged, q);
+        connect(manager, &Manager::processUnmonitored, this, &ProcessInfoModel::onProcessUnmonitored, q);
+        manager->setDatabasePath(m_databasePath);
 
         auto *thread = new QThread;
         const bool startNow = Config::startMonitoringAtStartup() && m_initialized;

@@ -32,6 +32,8 @@ public:
     bool updateInfoList();
     [[nodiscard]] QSqlDatabase getDatabase() const;
     [[nodiscard]] static QString getDatabaseConnectionName();
+    // This thread's read-only connection to the player's database at path (not opened yet).
+    [[nodiscard]] static QSqlDatabase databaseConnection(const QString &path);
     [[nodiscard]] QString databasePath() const { return m_databasePath; }
 
     void startManager();

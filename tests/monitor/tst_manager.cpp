@@ -6,6 +6,9 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -80,6 +83,8 @@ struct Results : QObject
         track(&Manager::succeededToFindProcessWorking, "succeededToFind");
         track(&Manager::succeededToStartProcess, "succeededToStart");
         track(&Manager::succeededToStopProcess, "succeededToStop");
+        track(&Manager::processUnmonitored, "unmonitored");
+        track(&Manager::monitoringTargetRemoved, "targetRemoved");
         connect(manager, &Manager::failedToStartProcess, this, [this](const QString &wid, const QString &msg) {
             events.append({ "failedToStart", wid, msg, now() });
         });
@@ -118,6 +123,8 @@ private slots:
     void targets();
     void restartRequestForAnAnsweringWindowStartsNothing();
     void missingExecutable();
+    void restartLooksAtTheWindowRow_data();
+    void restartLooksAtTheWindowRow();
     void stopTable_data();
     void stopTable();
     void quitDuringRestartWaitsForTheTask();
@@ -314,6 +321,62 @@ void TestManager::missingExecutable()
                      "file is not found."));
     QVERIFY(!supervisor.manager->isProcessing());
     QCOMPARE(supervisor.manager->getMonitoringInfo(KilledWid).state(), JovPmDefs::Starting);
+}
+
+void TestManager::restartLooksAtTheWindowRow_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("enabled row") << "1" << true;
+    QTest::newRow("deleted row") << "" << false;
+    QTest::newRow("disabled row") << "0" << false;
+    // what cannot be read says nothing about the window
+    QTest::newRow("not a database") << "garbage" << true;
+    QTest::newRow("no database") << "none" << true;
+}
+
+void TestManager::restartLooksAtTheWindowRow()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, restarted);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("AppConfig.db");
+    if (rows == "garbage") {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a database") > 0);
+    } else if (rows != "none") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rows");
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("CREATE TABLE AppConfig_TBL (Id TEXT PRIMARY KEY, Enabled INTEGER DEFAULT 1)"));
+        QVERIFY(query.exec("INSERT INTO AppConfig_TBL (Id, Enabled) VALUES ('WID000000001', 1)"));
+        if (!rows.isEmpty())
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO AppConfig_TBL (Id, Enabled) VALUES ('%1', %2)")
+                                   .arg(KilledWid, rows)));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("rows");
+
+    Supervisor supervisor;
+    supervisor.manager->setDatabasePath(database);
+    Results results(supervisor.manager);
+    supervisor.call([m = supervisor.manager] { m->addMonitoringTarget(KilledWid); });
+    supervisor.call([m = supervisor.manager] { m->startProcess(KilledWid); });
+    if (restarted) {
+        QVERIFY(m_players->waitForStarts(KilledWid, 1, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(results.of("succeededToStart", KilledWid).size(), 1, 10000);
+        QVERIFY(supervisor.manager->getMonitoringInfo(KilledWid).valid());
+        QVERIFY(results.of("unmonitored", KilledWid).isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(results.of("targetRemoved", KilledWid).size(), 1, 10000);
+    QCOMPARE(results.of("unmonitored", KilledWid).size(), 1);
+    QVERIFY(!supervisor.manager->getMonitoringInfo(KilledWid).valid());
+    QVERIFY(!supervisor.manager->isProcessing());
+    QVERIFY(results.of("succeededToStart", KilledWid).isEmpty());
+    QVERIFY(m_players->starts(KilledWid).isEmpty());
 }
 
 void TestManager::stopTable_data()
