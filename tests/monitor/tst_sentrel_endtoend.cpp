@@ -1,8 +1,12 @@
 // Sentrel and the real player of the build tree: a killed player window is started again and
-// answers, and the monitor's day log tells the story once.
+// answers, and the monitor's day log tells the story once; a deleted sub window stays deleted.
 #include "Config.h"
+#include "JovConfig.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "JovSubWindowItem.h"
+#include "JovSubWindowItemModel.h"
+#include "JovWindowManager.h"
 #include "ProcessInfo.h"
 #include "SentrelTestSupport.h"
 
@@ -10,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <signal.h>
@@ -40,6 +46,34 @@ bool answers(const QString &windowId)
     return !request(windowId, Pyra::JovIpcCommand::Cmd_GetRunning).isEmpty();
 }
 
+// Whether the player's settings database holds a row of that window, on a connection of its own.
+bool hasRow(const QString &windowId)
+{
+    bool found = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        db.setDatabaseName(QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM AppConfig_TBL WHERE Id=:Id"));
+            query.bindValue(QStringLiteral(":Id"), windowId);
+            found = query.exec() && query.next() && query.value(0).toInt() > 0;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return found;
+}
+
+bool hasPlayer(const QString &windowId)
+{
+    for (const PlayerProcess &player : playerProcesses()) {
+        if (player.arguments.contains(windowId))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestSentrelEndToEnd : public QObject
@@ -48,6 +82,7 @@ class TestSentrelEndToEnd : public QObject
 private slots:
     void cleanup();
     void restartsAKilledPlayer();
+    void deletedSubWindowStaysDeleted();
 
 private:
     Processes m_processes;
@@ -109,6 +144,54 @@ void TestSentrelEndToEnd::restartsAKilledPlayer()
     QVERIFY(log.indexOf(starting) < log.lastIndexOf(working));
     QCOMPARE(monitor->state(), QProcess::Running);
     QCOMPARE(playerProcesses().size(), 1);
+}
+
+void TestSentrelEndToEnd::deletedSubWindowStaysDeleted()
+{
+    m_processes.startPlayer({ "--withoutSplashScreen" });
+    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+
+    // the main window's window manager, here in the test, on the player's settings database
+    Pyra::JovConfig record;
+    record.setDirPath(dataFolder());
+    QVERIFY(record.load());
+    Pyra::JovWindowManager windows(nullptr, &record);
+    windows.setSubWindowProgram(QStringLiteral(VISTRELA_PROGRAM));
+    windows.addNewSubWindowItem(false);
+    windows.loadSubWindowConfigs();
+    Pyra::JovSubWindowItemModel *model = windows.subWindowItemModel();
+    QTRY_COMPARE(model->itemCount(), 1);
+    const QString subId = model->index(0, 0).data(Pyra::JovSubWindowItemModel::WidRole).toString();
+    QVERIFY(hasRow(subId));
+    windows.startWindowProcess(subId);
+    QTRY_VERIFY_WITH_TIMEOUT(answers(subId), 30000);
+
+    Config::setAppDataFolderPath(dataFolder());
+    QVERIFY(Config::load());
+    Config::setTargetInfoList(
+        QList<ProcessInfo> { ProcessInfo(MainId, {}, true, {}, 0, JovPmDefs::Unmonitoring),
+            ProcessInfo(subId, {}, false, {}, 0, JovPmDefs::Unmonitoring) });
+    QVERIFY(Config::save());
+    QVERIFY(waitForMonitor(m_processes.startMonitor()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        monitorLog().contains(QStringLiteral("Vistrela (%1) is working.").arg(subId)), 15000);
+
+    // Quit on the sub window's row, then Delete
+    windows.stopWindowProcess(subId);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->item(subId)->running(), 15000);
+    windows.deleteSubWindowItemAfterStopping(subId);
+    QVERIFY(!hasRow(subId));
+    QElapsedTimer sinceDeleted;
+    sinceDeleted.start();
+
+    // the monitor finds the window down, looks for its row and stops watching it
+    QTRY_VERIFY_WITH_TIMEOUT(
+        monitorLog().contains(QStringLiteral("Vistrela (%1) is unmonitored.").arg(subId)), 30000);
+    qInfo("the monitor let the deleted window go %lld ms after the delete", sinceDeleted.elapsed());
+    QVERIFY(!monitorLog().contains(QStringLiteral("Starting up Vistrela (%1)...").arg(subId)));
+    QVERIFY(!hasPlayer(subId));
+    QVERIFY(!hasRow(subId));
+    QVERIFY(answers(MainId));
 }
 
 QTEST_MAIN(TestSentrelEndToEnd)
