@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -92,7 +93,7 @@ void AppMain::initialize()
     QCoreApplication::setOrganizationDomain(orgDomain);
 
     Config::setAppDataFolderPath(m_dataFolderPath);
-    Config::load();
+    m_settingsDamaged = !Config::load();
 
     if (Config::preventMonitorPowerOff())
         JovMacOSNative::preventMonitorPowerOff();
@@ -273,6 +274,17 @@ void AppMain::buildWindow()
     lowerLayout->addWidget(m_logView);
     m_splitter->addWidget(upper);
     m_splitter->addWidget(lower);
+
+    // told before anything else: a settings file that was not read may leave every window unwatched
+    if (m_settingsDamaged) {
+        const QString path = QDir::toNativeSeparators(Config::settingsFilePath());
+        qCWarning(lcSentrel).noquote() << "settings file not read:" << path;
+        setMessageTextEdit(
+            tr("The settings file of the monitor could not be read: %1. The settings that could not "
+               "be read keep their defaults, so some windows may not be monitored.")
+                .arg(path),
+            JovPmDefs::Warning);
+    }
 
     m_model = new ProcessInfoModel(m_dataFolderPath, this);
     m_listView->setModel(m_model);

@@ -120,6 +120,7 @@ private:
     QMenu *m_windowMenu = nullptr;
     States m_state = Monitoring;
     bool m_quitting = false;
+    bool m_settingsDamaged = false;
     ProcessInfoModel *m_model = nullptr;
     LoggerAsync *m_logger = nullptr;
     QList<QScreen *> m_screens;

@@ -1,7 +1,38 @@
 #include "Config.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
+
+namespace {
+
+// An existing file that cannot be opened, or whose text has lines that are none of blank, comment,
+// [section] and key=value, is damaged; QSettings reads such a file without complaint.
+bool soundIniFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        return false;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if ((line.startsWith(u'[') && line.endsWith(u']')) || line.indexOf(u'=') > 0)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool Config::gOptions = false;
 
@@ -43,6 +74,7 @@ QString Config::settingsFilePath()
 bool Config::load()
 {
     Config *config = instance();
+    const bool sound = soundIniFile(config->m_settingsFilePath);
     QSettings settings(config->m_settingsFilePath, QSettings::IniFormat);
     config->m_showWindowAtStartup = settings.value(Param_ShowWindowAtStartup, false).toBool();
     config->m_startMonitoringAtStartup = settings.value(Param_StartMonitoringAtStartup, true).toBool();
@@ -60,7 +92,7 @@ bool Config::load()
         config->m_targets.insert(wid, ProcessInfo(wid, QString(), autoStart, QDateTime(), 0, JovPmDefs::Unmonitoring));
     }
     settings.endArray();
-    return true;
+    return sound && settings.status() == QSettings::NoError;
 }
 
 bool Config::save()

@@ -28,6 +28,8 @@ public:
     static void setAppDataFolderPath(const QString &path);
     [[nodiscard]] static QString appDataFolderPath();
     [[nodiscard]] static QString settingsFilePath();
+    // False when the file exists but cannot be read or holds no INI text; what could be read is
+    // taken, every other setting keeps its default.
     static bool load();
     static bool save();
 

@@ -5,6 +5,7 @@
     <name>AppMain</name>
     <message><source>Vistrela Process Monitor</source><translation>Vistrela プロセスモニター</translation></message>
     <message><source>Monitoring Now</source><translation>監視中</translation></message>
+    <message><source>The settings file of the monitor could not be read: %1. The settings that could not be read keep their defaults, so some windows may not be monitored.</source><translation>モニターの設定ファイルを読み込めませんでした: %1。読み込めなかった設定は既定値のままのため、監視されないウインドウがあるかもしれません。</translation></message>
     <message><source>Monitoring is Stopped</source><translation>監視は停止しています</translation></message>
     <message><source>Hide Window</source><translation>ウィンドウを隠す</translation></message>
     <message><source>Show Window</source><translation>ウィンドウを表示</translation></message>

@@ -104,6 +104,7 @@ private slots:
     void monitoringFollowsTheSupervisor();
     void unusableDatabase_data();
     void unusableDatabase();
+    void damagedSettingsFile();
     void closeHidesTheWindow();
     void placement_data();
     void placement();
@@ -297,6 +298,28 @@ void TestAppMain::unusableDatabase()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("this is not a database\n"));
     }
+}
+
+void TestAppMain::damagedSettingsFile()
+{
+    QVERIFY(createSettings({ "WID000000001" }));
+    {
+        QFile file(Config::settingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("\x1f\x8b\x08\0garbage\0", 12));
+    }
+    AppMain window;
+    const QString expected
+        = QStringLiteral("[Warning] The settings file of the monitor could not be read: %1. The "
+                         "settings that could not be read keep their defaults, so some windows "
+                         "may not be monitored.")
+              .arg(QDir::toNativeSeparators(Config::settingsFilePath()));
+    QVERIFY2(window.m_logView->toPlainText().contains(expected), qPrintable(window.m_logView->toPlainText()));
+    finish(window);
+    bool logged = false;
+    for (const QString &line : lines(dayLogPath()))
+        logged = logged || line.endsWith(expected);
+    QVERIFY2(logged, qPrintable(lines(dayLogPath()).join('\n')));
 }
 
 void TestAppMain::closeHidesTheWindow()

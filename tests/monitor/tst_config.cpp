@@ -15,6 +15,8 @@ private slots:
     void targets();
     void malformedEntries();
     void listFormKeepsTheLastOfAnId();
+    void damagedFile_data();
+    void damagedFile();
 
 private:
     static QMap<QString, ProcessInfo> targetsOf(const QStringList &wids);
@@ -146,6 +148,37 @@ void TestConfig::listFormKeepsTheLastOfAnId()
     Config::setTargetInfoList(QList<ProcessInfo> { a, b });
     QCOMPARE(Config::targetInfoList().size(), 1);
     QCOMPARE(Config::targetInfoList().value("WID000000002").name(), QString("b"));
+}
+
+void TestConfig::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("no file") << QByteArray() << true;
+    QTest::newRow("as written") << QByteArray("[General]\nStartMonitoringAtStartup=false\n\n[TargetInfo]\n"
+                                              "1\\WId=WID000000002\nsize=1\n")
+                                << true;
+    QTest::newRow("comments and blank lines") << QByteArray("; note\n\n[General]\n") << true;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false;
+    QTest::newRow("not utf-8") << QByteArray("ShowWindowAtStartup=\xff\xfe\n") << false;
+    QTest::newRow("stray text") << QByteArray("[General]\nStartMonitoringAtStartup=false\nlost line\n")
+                                << false;
+    QTest::newRow("open section") << QByteArray("[TargetInfo\n1\\WId=WID000000002\nsize=1\n") << false;
+    QTest::newRow("a folder in its place") << QByteArray("folder") << false;
+}
+
+void TestConfig::damagedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+    if (content == "folder") {
+        QVERIFY(QDir().mkpath(Config::settingsFilePath()));
+    } else if (!content.isEmpty()) {
+        QFile file(Config::settingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(Config::load(), read);
 }
 
 QTEST_GUILESS_MAIN(TestConfig)
