@@ -21,13 +21,20 @@ Flickable {
     x: 0
     y: 0
     width: 320
+    property Item pageItem: null
+
     clip: true
-    contentWidth: width
+    contentWidth: configPage.width
     contentHeight: configPage.height
-    flickableDirection: Flickable.VerticalFlick
+    flickableDirection: Flickable.AutoFlickIfNeeded
 
     ScrollBar.vertical: ScrollBar {
         z: 1
+    }
+    // only for a page wider than its view; a hidden bar takes no presses from the page
+    ScrollBar.horizontal: ScrollBar {
+        z: 1
+        visible: configPageFlickable.contentWidth > configPageFlickable.width + 0.5
     }
 
     function isTwoColumn() {
@@ -71,6 +78,7 @@ Flickable {
         const page = component.createObject(configPage, {})
         if (!page)
             console.warn("Settings page", contentPage, "could not be created:", component.errorString())
+        pageItem = page
     }
 
     property bool completed: false
@@ -108,7 +116,8 @@ Flickable {
         objectName: "configPage"
         x: 0
         y: 0
-        width: configPageFlickable.width
+        width: Math.max(configPageFlickable.width,
+                        configPageFlickable.pageItem ? configPageFlickable.pageItem.width + 20 : 0)
         height: childrenRect.height
 
         // a click on the background takes the focus out of the page's fields

@@ -1,11 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 
-// Root of every settings page document: the page's rows, under its frame's accent line.
+// Root of every settings page document: the page's rows, under its frame's accent line. A page
+// that needs more room than its view has is as wide as it needs; the frame then scrolls sideways.
 ColumnLayout {
     id: configPageContentLayout
+
+    property real minimumContentWidth: 0
+
     anchors.top: configPageTitleLine.bottom
     anchors.topMargin: 10
     anchors.left: parent ? parent.left : undefined
-    width: configPageFlickable.width - 20
+    width: Math.max(configPageFlickable.width - 20, minimumContentWidth)
 }

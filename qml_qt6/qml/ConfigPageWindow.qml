@@ -11,6 +11,9 @@ ConfigPageContentLayout {
     id: windowPage
     objectName: "windowPage"
 
+    // what the rows need side by side; a narrower view scrolls sideways
+    minimumContentWidth: implicitWidth
+
     readonly property var record: typeof appconfig !== "undefined" ? appconfig : null
     readonly property bool isSub: record ? record.isSubType : false
 
@@ -199,8 +202,13 @@ ConfigPageContentLayout {
     Spacer {}
 
     Pane {
+        id: positionAndSizePane
         objectName: "positionAndSizePane"
         implicitWidth: 612
+        // as wide as the page allows up to its own width, never narrower than the box's controls
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        Layout.preferredWidth: positionAndSizeBox.implicitWidth + leftPadding + rightPadding
 
         PositionAndSizeBox {
             id: positionAndSizeBox
@@ -304,5 +312,7 @@ ConfigPageContentLayout {
     SubWindowManager {
         id: subWindowManager
         marker: subWindowManagerExpandButton
+        // as wide as the page; the page is at least as wide as a row needs in its narrow arrangement
+        Layout.preferredWidth: Math.ceil(rowWidthNeeded) + 17 // 8 px each side of a row, 1 for rounding
     }
 }

@@ -12,6 +12,7 @@ Rectangle {
     property var marker: null
     property bool expanded: marker ? marker.expanded : false
     property var toolAreaItemObject: null
+    readonly property alias rowWidthNeeded: subWinMgrListView.rowWidthNeeded
 
     signal containerPressed()
 
@@ -170,6 +171,8 @@ Rectangle {
         interactive: false
         model: typeof subWindowItemModel !== "undefined" ? subWindowItemModel : null
 
+        // the widest narrow arrangement of a row so far, for the page's minimum width
+        property real rowWidthNeeded: 0
         property rect focusedRect: Qt.rect(0, 0, 0, 0)
         property rect unFocusedRect: Qt.rect(0, 0, 0, 0)
 
@@ -240,6 +243,11 @@ Rectangle {
                     x: 8
                     y: 8
                     width: subHeaderHorizontalLine.width - 16
+                    onNarrowWidthChanged: reportWidth()
+                    Component.onCompleted: reportWidth()
+                    function reportWidth() {
+                        subWinMgrListView.rowWidthNeeded = Math.max(subWinMgrListView.rowWidthNeeded, narrowWidth)
+                    }
                     onFocusStateChanged: (index, rect, f) => {
                         const mapped = subWinMgrItemDelegateMain.mapToItem(subWinMgrListView, rect.x, rect.y)
                         subWinMgrListView.setItemFocusState(index, Qt.rect(mapped.x, mapped.y, rect.width, rect.height), f)

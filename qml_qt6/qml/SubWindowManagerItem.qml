@@ -17,6 +17,8 @@ Item {
     property int minValue: -2147483647
     readonly property bool isFocus: focusScope.focus
     readonly property bool wide: width > 500
+    // the width the narrow arrangement needs; 0 while the row is wide
+    readonly property real narrowWidth: wide ? 0 : Math.max(displayView.implicitWidth, editView.implicitWidth)
     // the values the controls take from their bindings while the row is made are not applied
     property bool completed: false
 

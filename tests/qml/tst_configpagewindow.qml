@@ -30,6 +30,7 @@ Item {
         property var pane: null
 
         function init() {
+            root.width = 800
             root.height = 600
             host.rootWindow.objectName = "rootWindow"
         }
@@ -313,6 +314,63 @@ Item {
             compare(child("expandArrow").rotation, 90)
             mouseClick(button)
             tryCompare(child("expandArrow"), "rotation", 0, 1000)
+        }
+
+        // every control of the page (the sub-window row open for editing included), visible or
+        // reachable by scrolling the page, and cut by no clipping item on the way
+        function unreachableControls(flick) {
+            const found = []
+            const walk = item => {
+                if (!item || !item.visible || item.opacity === 0)
+                    return
+                const control = (item.focusPolicy !== undefined && item.focusPolicy !== Qt.NoFocus)
+                    || (item.cursorPosition !== undefined && item.readOnly === false)
+                if (control && item.width > 0) {
+                    const r = item.mapToItem(flick.contentItem, 0, 0, item.width, item.height)
+                    let cut = r.x < -0.5 || r.y < -0.5 || r.x + r.width > flick.contentWidth + 0.5
+                        || r.y + r.height > flick.contentHeight + 0.5
+                    for (let a = item.parent; !cut && a && a !== flick.contentItem; a = a.parent) {
+                        if (!a.clip)
+                            continue
+                        const c = a.mapToItem(flick.contentItem, 0, 0, a.width, a.height)
+                        cut = r.x < c.x - 0.5 || r.y < c.y - 0.5 || r.x + r.width > c.x + c.width + 0.5
+                            || r.y + r.height > c.y + c.height + 0.5
+                    }
+                    if (cut)
+                        found.push((item.objectName || String(item)) + " at " + [r.x, r.y, r.width, r.height]
+                                   .map(Math.round).join(","))
+                }
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(flick.contentItem)
+            return found
+        }
+
+        function test_everyControlReachable_data() {
+            return [
+                { tag: "720 x 450", width: 720, height: 450 },
+                { tag: "250 x 250", width: 250, height: 250 }
+            ]
+        }
+
+        function test_everyControlReachable(data) {
+            publish(false)
+            root.width = data.width
+            root.height = data.height
+            build()
+            openWindowPage()
+            const flick = child("configPageWindow")
+            child("subWindowManagerExpandButton").expanded = true
+            tryCompare(child("subWindowManager"), "opacity", 1, 2000)
+            const list = child("subWinMgrListView")
+            tryCompare(list, "count", 1, 5000)
+            const row = findChild(list.itemAtIndex(0), "subWinMgrItemDelegateMain")
+            row.editMode = true
+            tryCompare(findChild(row, "editView"), "opacity", 1, 2000)
+            const unreachable = unreachableControls(flick)
+            verify(unreachable.length === 0, unreachable.join("; "))
+            compare(row.wide, row.width > 500 && flick.width >= 500, "the row's arrangement by the visible width")
         }
 
         function test_rowSurvivesTheRealPage() {
