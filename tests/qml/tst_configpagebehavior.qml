@@ -3,6 +3,7 @@ import QtQuick.Controls.Universal
 import QtTest
 import Vistrela 2.0
 import "fakes"
+import "fakes/Fit.js" as Fit
 
 // The Behavior page in the settings pane, on the real record, models and settings back end.
 Item {
@@ -320,6 +321,16 @@ Item {
             verify(button.enabled)
             compare(a.z, 0)
             compare(b.z, 0)
+        }
+
+        // every type and every direction of every type, as the closed boxes draw them (in
+        // Japanese: tst_configpagebehavior_ja.qml, the names are translated once per process)
+        function test_entriesFitTheirBoxes() {
+            build()
+            openBehavior()
+            const clipped = Fit.clippedTransitionEntries(child("transitionTypeComboBox"),
+                                                         child("transitionDirectionComboBox"))
+            verify(clipped.length === 0, clipped.join("; "))
         }
 
         function test_rowSurvivesBuildRaiseAndClose() {

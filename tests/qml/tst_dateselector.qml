@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtTest
 import Vistrela 2.0
 import VistrelaTest 1.0
+import "fakes/Fit.js" as Fit
 
 // The date selector on the real settings back end.
 Item {
@@ -231,17 +232,21 @@ Item {
             compare(columns(selector), data.columns)
         }
 
-        function test_boxWidths() {
+        function test_boxWidths_data() {
+            return [
+                { tag: "English", locale: "en_US" },
+                { tag: "Japanese", locale: "ja_JP" }
+            ]
+        }
+
+        function test_boxWidths(data) {
+            TestTools.setDefaultLocale(data.locale)
             const selector = createOn(new Date(2026, 11, 15))
-            textMetrics.text = "2027"
-            compare(selector.yearBox.implicitWidth, textMetrics.advanceWidth + 42)
             verify(selector.dayBox.implicitWidth >= 64)
-            let widest = 0
-            for (const entry of selector.monthModel) {
-                textMetrics.text = entry.name
-                widest = Math.max(widest, textMetrics.advanceWidth)
-            }
-            compare(selector.monthBox.implicitWidth, widest + 42)
+            // the day list first: a change of month or year rebuilds the lists after it, later
+            const clipped = Fit.clippedEntries(selector.dayBox).concat(Fit.clippedEntries(selector.monthBox),
+                                                                        Fit.clippedEntries(selector.yearBox))
+            verify(clipped.length === 0, clipped.join("; "))
             compare(selector.getIndexFromModel(selector.yearModel, 2026), 1)
             compare(selector.getIndexFromModel(selector.yearModel, "2026"), -1)
             compare(selector.getIndexFromModel(null, 2026), -1)

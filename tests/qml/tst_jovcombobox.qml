@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Universal
 import QtTest
 import Vistrela 2.0
+import "fakes/Fit.js" as Fit
 
 // the controls are made in this visible host (a TestCase itself is not visible)
 Item {
@@ -57,6 +58,34 @@ Item {
             return box
         }
 
+        ListModel {
+            id: rowsModel
+        }
+
+        function fill(rows) {
+            rowsModel.clear()
+            for (const text of rows)
+                rowsModel.append({ text: text })
+            return rowsModel
+        }
+
+        // the room left beside the widest entry as drawn
+        function slack(box) {
+            const field = box.contentItem
+            let least = Infinity
+            for (let i = 0; i < box.count; ++i) {
+                box.currentIndex = i
+                least = Math.min(least, field.width - field.leftPadding - field.rightPadding - field.contentWidth)
+            }
+            return least
+        }
+
+        function verifyFits(box) {
+            const clipped = Fit.clippedEntries(box)
+            verify(clipped.length === 0, clipped.join("; "))
+            verify(slack(box) < 2, "no wider than the widest entry: " + slack(box))
+        }
+
         // a text of about the given advance width in the font
         function textOfWidth(font, width) {
             let text = ""
@@ -80,9 +109,8 @@ Item {
             const wide = textOfWidth(box.font, 100)
             const width = advance(box.font, wide)
             verify(width > 80 && width <= 100)
-            wideModel.rows = ["ab", wide, "abc"]
-            box.model = wideModel
-            compare(box.implicitWidth, width + 56)
+            box.model = fill(["ab", wide, "abc"])
+            verifyFits(box)
         }
 
         // letter spacing makes ten digits exactly 100 px wide; a font in pixels as well
@@ -92,9 +120,8 @@ Item {
             const spacing = 10 - advance(plain, "0000000000") / 10
             box.font = Qt.font({ family: "DejaVu Sans", pixelSize: 12, letterSpacing: spacing })
             compare(advance(box.font, "0000000000"), 100)
-            wideModel.rows = ["00", "0000000000"]
-            box.model = wideModel
-            compare(box.implicitWidth, 156)
+            box.model = fill(["00", "0000000000"])
+            verifyFits(box)
             const entryFont = box.entryFont(box.font)
             compare(entryFont.family, "DejaVu Sans")
             compare(entryFont.pixelSize, 12)
@@ -139,13 +166,9 @@ Item {
             verify(settingsSetup.publish())
             const box = combo()
             box.model = directionModel
-            let widest = 64
-            for (let row = 0; row < directionModel.rowCount(); ++row) {
-                const text = directionModel.data(directionModel.index(row, 0), Qt.DisplayRole)
-                widest = Math.max(widest, advance(box.font, text) + 56)
-            }
+            verifyFits(box)
+            const widest = box.implicitWidth
             verify(widest > 64)
-            compare(box.implicitWidth, widest)
             directionModel.reset(0)
             compare(directionModel.rowCount(), 1)
             compare(box.implicitWidth, widest)

@@ -13,8 +13,19 @@ ComboBox {
 
     readonly property alias listView: listView
     readonly property alias scrollBar: scrollBar
+    // the box's own font, for measuring its entries
+    readonly property alias entryMetrics: entryMetrics
+    // what the style draws around the text: its paddings, the indicator beside it and the text
+    // field's cursor
+    readonly property real chromeWidth: (contentItem ? contentItem.leftPadding + contentItem.rightPadding : 0)
+                                        + leftPadding + rightPadding + 1
     property Item upperStrip: null
     property Item lowerStrip: null
+
+    TextMetrics {
+        id: entryMetrics
+        font: control.font
+    }
 
     popup.topMargin: 32
     popup.bottomMargin: 32

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Year, month and day boxes in the locale's order, offering one year either side of creation.
-// Names are measured with the host's TextMetrics "textMetrics".
+// Names are measured in the boxes' own font.
 Item {
     id: selector
 
@@ -51,15 +51,21 @@ Item {
         return -1
     }
 
+    // the widest name as the boxes draw it: measured in a box's font, with the box's paddings and indicator
     function getWidth(metrics, model) {
         let widest = 0
         if (model) {
             for (let i = 0; i < model.length; ++i) {
                 metrics.text = String(model[i].name)
-                widest = Math.max(widest, metrics.advanceWidth)
+                widest = Math.max(widest, Math.ceil(metrics.advanceWidth))
             }
         }
-        return widest + 42
+        return widest + yearBox.chromeWidth
+    }
+
+    // a box as wide as its widest name, again whenever its names, font or paddings change
+    function fitBox(box, minimum) {
+        box.implicitWidth = Math.max(minimum, getWidth(box.entryMetrics, box.model))
     }
 
     // columns of the three parts; letters the order lacks take the free columns, year first
@@ -196,7 +202,9 @@ Item {
                 textRole: "name"
                 valueRole: "value"
                 model: selector.yearModel
-                onModelChanged: implicitWidth = selector.getWidth(textMetrics, model)
+                onModelChanged: selector.fitBox(yearBox, 0)
+                onFontChanged: selector.fitBox(yearBox, 0)
+                onChromeWidthChanged: selector.fitBox(yearBox, 0)
                 onCurrentIndexChanged: {
                     selector.currentYearIndex = currentIndex
                     Qt.callLater(selector.assignMonthModel)
@@ -215,7 +223,9 @@ Item {
                 textRole: "name"
                 valueRole: "value"
                 model: selector.monthModel
-                onModelChanged: implicitWidth = selector.getWidth(textMetrics, model)
+                onModelChanged: selector.fitBox(monthBox, 0)
+                onFontChanged: selector.fitBox(monthBox, 0)
+                onChromeWidthChanged: selector.fitBox(monthBox, 0)
                 onCurrentIndexChanged: {
                     selector.currentMonthIndex = currentIndex
                     Qt.callLater(selector.assignDayModel)
@@ -234,7 +244,9 @@ Item {
                 textRole: "name"
                 valueRole: "value"
                 model: selector.dayModel
-                onModelChanged: implicitWidth = Math.max(64, selector.getWidth(textMetrics, model))
+                onModelChanged: selector.fitBox(dayBox, 64)
+                onFontChanged: selector.fitBox(dayBox, 64)
+                onChromeWidthChanged: selector.fitBox(dayBox, 64)
                 onCurrentIndexChanged: selector.currentDayIndex = currentIndex
             }
         }
