@@ -64,8 +64,8 @@ ConfigPageContentLayout {
             Rectangle {
                 id: backgroundColorRect
                 objectName: "backgroundColorRect"
-                Layout.preferredWidth: colorNameField.height
-                Layout.preferredHeight: colorNameField.height
+                Layout.preferredWidth: 64
+                Layout.preferredHeight: 32
                 activeFocusOnTab: true
                 color: "#000000"
                 border.width: activeFocus ? 2 : 1
@@ -123,6 +123,8 @@ ConfigPageContentLayout {
                 id: backgroundColorChooserButton
                 objectName: "backgroundColorChooserButton"
                 icon.source: "qrc:/images/colorpalette.svg"
+                // the palette's own colours, not the style's tint
+                icon.color: "transparent"
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 ToolTip.text: qsTr("Select the background color")

@@ -211,6 +211,14 @@ Item {
             compare(field.text, data.edited)
         }
 
+        // the swatch at its size (the palette button's colours: xvfb/tst_configpageothersshot.qml)
+        function test_swatchSize() {
+            openPage()
+            const swatch = child("backgroundColorRect")
+            compare(swatch.width, 64)
+            compare(swatch.height, 32)
+        }
+
         function test_colourPicker() {
             appconfig.backgroundColorText = "#112233"
             openPage()

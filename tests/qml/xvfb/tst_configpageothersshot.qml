@@ -74,5 +74,33 @@ Item {
             console.info("screenshot:", path)
             verify(image.width === root.width)
         }
+
+        // the palette button draws the palette's own colours, not one tint of the style
+        function test_paletteButtonColours() {
+            if (Qt.platform.pluginName !== "xcb")
+                skip("pixels are read on a real window only")
+            pane = row.buildPane(host)
+            verify(pane)
+            pane.showIn()
+            tryCompare(pane, "x", 0, 2000)
+            findChild(pane, "categoryListView").currentIndex = 4
+            const frame = findChild(pane, "configPageContainer").children[4]
+            tryCompare(frame, "opacity", 1, 2000)
+            const button = findChild(frame, "backgroundColorChooserButton")
+            pane.Window.window.update()
+            waitForRendering(pane)
+            const image = grabImage(root)
+            const at = button.mapToItem(root, 0, 0)
+            const hues = {}
+            for (let x = Math.ceil(at.x); x < at.x + button.width; ++x) {
+                for (let y = Math.ceil(at.y); y < at.y + button.height; ++y) {
+                    const c = image.pixel(x, y)
+                    if (c.hslSaturation > 0.3)
+                        hues[Math.round(c.hslHue * 12)] = true
+                }
+            }
+            const count = Object.keys(hues).length
+            verify(count >= 3, "hues in the drawn palette button: " + count)
+        }
     }
 }
