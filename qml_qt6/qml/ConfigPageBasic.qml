@@ -39,9 +39,20 @@ ConfigPageContentLayout {
             backEnd.changeCursorShape(hovered ? Qt.IBeamCursor : Qt.ArrowCursor)
     }
 
+    // A folder field's text counts once it is settled: at once when it changes while the field has no
+    // keyboard focus (chooser, drop, paste button, the record), else when the field's editing finishes
+    // (Return, the focus leaving it, the pane closing). With the check on, only a folder that passed
+    // is stored; while the user types, the record keeps the folder it had.
+    function storeSettledFolder(field, checkOn, store) {
+        if (checkOn && field.settled && field.answeredValid && field.answeredPath === field.text)
+            store(field.text)
+    }
+
     function onBackgroundPressed() {
         if (dataFolderTextField.activeFocus)
             dataFolderChooserButton.forceActiveFocus()
+        if (logFolderTextField.activeFocus)
+            logFolderBrowseButton.forceActiveFocus()
         if (schedulePathField.activeFocus)
             schedulePathChooserButton.forceActiveFocus()
         if (folderHierarchyDepthSpinBox.activeFocus)
@@ -197,6 +208,10 @@ ConfigPageContentLayout {
             hoverEnabled: true
 
             property bool changing: false
+            property bool settled: true
+            // the last check answer for a text of this field
+            property string answeredPath: ""
+            property bool answeredValid: false
 
             function checkValue() {
                 if (changing)
@@ -213,7 +228,19 @@ ConfigPageContentLayout {
                 changing = false
             }
 
-            onTextChanged: checkValue()
+            function storeFolder(path) {
+                if (configPageBasicContent.config)
+                    configPageBasicContent.config.dataDirPath = path
+            }
+
+            onTextChanged: {
+                settled = !activeFocus
+                checkValue()
+            }
+            onEditingFinished: {
+                settled = true
+                configPageBasicContent.storeSettledFolder(dataFolderTextField, dataDirPathValidation.checked, storeFolder)
+            }
             onHoveredChanged: configPageBasicContent.setPointer(hovered)
             KeyNavigation.tab: dataFolderChooserButton
             KeyNavigation.backtab: themeCheckBoxSystem
@@ -230,20 +257,18 @@ ConfigPageContentLayout {
             Connections {
                 target: configPageBasicContent.backEnd
                 function onDirectoryPathValidated(path, isValid, target) {
-                    const config = configPageBasicContent.config
-                    if (target === dataFolderTextField) {
-                        if (path !== dataFolderTextField.text)
-                            return
-                        folderCautionImage.visible = !isValid
-                        if (isValid && config)
-                            config.dataDirPath = path
-                    } else if (target === logFolderTextField) {
-                        if (path !== logFolderTextField.text)
-                            return
-                        logFolderCautionImage.visible = !isValid
-                        if (isValid && config)
-                            config.logFolderPath = path
-                    }
+                    // the answer's target is read-only: work on the field itself
+                    const field = target === dataFolderTextField ? dataFolderTextField
+                                : target === logFolderTextField ? logFolderTextField : null
+                    if (!field || path !== field.text)
+                        return
+                    const caution = field === dataFolderTextField ? folderCautionImage : logFolderCautionImage
+                    caution.visible = !isValid
+                    field.answeredPath = path
+                    field.answeredValid = isValid
+                    // a valid answer for a text still being typed waits for the text to settle
+                    if (isValid && field.settled)
+                        field.storeFolder(path)
                 }
             }
 
@@ -665,6 +690,15 @@ ConfigPageContentLayout {
 
                 property string path: configPageBasicContent.config ? configPageBasicContent.config.logFolderPath : ""
                 property bool validating: false
+                property bool settled: true
+                // the last check answer for a text of this field
+                property string answeredPath: ""
+                property bool answeredValid: false
+
+                function storeFolder(folder) {
+                    if (configPageBasicContent.config)
+                        configPageBasicContent.config.logFolderPath = folder
+                }
 
                 function showPath() {
                     const backEnd = configPageBasicContent.backEnd
@@ -688,7 +722,15 @@ ConfigPageContentLayout {
 
                 onPathChanged: showPath()
                 Component.onCompleted: showPath()
-                onTextChanged: validatePath()
+                onTextChanged: {
+                    settled = !activeFocus
+                    validatePath()
+                }
+                onEditingFinished: {
+                    settled = true
+                    configPageBasicContent.storeSettledFolder(logFolderTextField,
+                                                              logFolderPathValidationCheckBox.checked, storeFolder)
+                }
                 onHoveredChanged: configPageBasicContent.setPointer(hovered)
 
                 TapHandler {

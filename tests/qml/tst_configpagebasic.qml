@@ -31,6 +31,12 @@ Item {
 
         property var pane: null
         property var page: null
+
+        SignalSpy {
+            id: answers
+            target: typeof configManager !== "undefined" ? configManager : null
+            signalName: "directoryPathValidated"
+        }
         property int writesPerSave: 1
 
         function init() {
@@ -113,6 +119,60 @@ Item {
             // an answer for the current text counts, whoever emitted it
             configManager.directoryPathValidated("/ab", true, field)
             compare(appconfig.dataDirPath, "/ab")
+        }
+
+        // a folder typed key by key with the check on: every prefix's answer arrives while the field
+        // shows it, and still the record takes only the text the user settles on, when it passed
+        function test_typedFolderStoresOnlyTheSettledText_data() {
+            const rows = []
+            for (const field of ["dataFolderTextField", "logFolderTextField"]) {
+                for (const last of ["content", "nothere"]) {
+                    for (const settle of ["Return", "pane closed"])
+                        rows.push({ tag: [field, last, settle].join(", "), field: field, last: last, settle: settle })
+                }
+            }
+            return rows
+        }
+
+        function test_typedFolderStoresOnlyTheSettledText(data) {
+            const log = data.field === "logFolderTextField"
+            const property = log ? "logFolderPath" : "dataDirPath"
+            const old = makeFolder("old")
+            makeFolder("run2/content")
+            const typed = settingsSetup.settingsFolder() + "/run2/" + data.last
+            appconfig.enableLogging = true
+            appconfig[property] = old
+            build()
+            const field = child(data.field)
+            compare(field.text, old)
+            const taken = []
+            const follow = () => taken.push(appconfig[property])
+            appconfig[property + "Changed"].connect(follow)
+            answers.clear()
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Backspace)
+            for (const c of typed) {
+                keyClick(c)
+                const shown = field.text
+                tryVerify(() => answers.count > 0 && answers.signalArguments[answers.count - 1][0] === shown,
+                          5000, "the answer for " + shown)
+            }
+            compare(field.text, typed)
+            compare(taken, [], "nothing stored while typing")
+            compare(appconfig[property], old)
+            if (data.settle === "Return") {
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(findChild(pane, "closeConfigButton"))
+                tryCompare(pane, "visible", false, 2000)
+            }
+            const expected = data.last === "content" ? typed : old
+            compare(appconfig[property], expected)
+            compare(taken, data.last === "content" ? [typed] : [])
+            if (data.settle !== "Return")
+                compare(settingsSetup.storedRecord()[property], expected)
+            appconfig[property + "Changed"].disconnect(follow)
         }
 
         function test_checkOffStoresEveryText() {
