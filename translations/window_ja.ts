@@ -142,6 +142,14 @@
         <source>Delete sub window</source>
         <translation>サブウィンドウを削除</translation>
     </message>
+    <message>
+        <source>The sub window did not stop, so it was not deleted.</source>
+        <translation>サブウインドウが停止しなかったため、削除しませんでした。</translation>
+    </message>
+    <message>
+        <source>The sub window did not stop.</source>
+        <translation>サブウインドウが停止しませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>PositionAndSizeBox</name>

@@ -26,10 +26,15 @@ Item {
 
     width: 320
     implicitWidth: displayView.implicitWidth
-    implicitHeight: (editMode ? editView.implicitHeight : displayView.implicitHeight) + 16
+    implicitHeight: (editMode ? editView.implicitHeight : displayView.implicitHeight) + stopFailure.implicitHeight + 16
     height: implicitHeight
 
     Component.onCompleted: completed = true
+    // a window that stopped after all leaves nothing to report
+    onIsRunningChanged: {
+        if (!isRunning)
+            stopFailure.isShown = false
+    }
 
     function setFocus(enabled) {
         focusScope.focus = enabled
@@ -81,6 +86,7 @@ Item {
     }
 
     function startOrQuit() {
+        stopFailure.isShown = false
         startStopButton.enabling = false
         startStopButton.quitRequested = isRunning
         if (isRunning)
@@ -125,6 +131,16 @@ Item {
         function onWindowProcessConnectionFailed(id) {
             if (id === wid && startStopButton.quitRequested)
                 startStopButton.enabling = true
+        }
+        function onFailedToStopWindowProcess(id) {
+            if (id !== wid)
+                return
+            stopFailure.message = deleteButton.deleteRequested
+                    ? qsTr("The sub window did not stop, so it was not deleted.")
+                    : qsTr("The sub window did not stop.")
+            deleteButton.deleteRequested = false
+            stopFailure.isShown = true
+            startStopButton.enabling = true
         }
     }
 
@@ -186,6 +202,14 @@ Item {
                             typeof index !== "undefined" ? index : -1,
                             Qt.rect(subWindowItem.x, subWindowItem.y, subWindowItem.width, subWindowItem.height),
                             focus)
+
+        // the settings pages' warning line, under the view in force
+        MessageWithAnimationItem {
+            id: stopFailure
+            objectName: "stopFailureMessage"
+            y: viewHolder.height + 4
+            width: subWindowItem.width
+        }
 
         Item {
             id: viewHolder
@@ -619,7 +643,12 @@ Item {
                             ToolTip.text: qsTr("Delete sub window")
                             KeyNavigation.tab: editButton
                             KeyNavigation.backtab: startStopButton
-                            onClicked: windowManager.deleteSubWindowItemAfterStopping(wid)
+                            property bool deleteRequested: false
+                            onClicked: {
+                                stopFailure.isShown = false
+                                deleteRequested = true
+                                windowManager.deleteSubWindowItemAfterStopping(wid)
+                            }
                             flat: true
                             focusPolicy: Qt.StrongFocus
                             ToolTip.visible: hovered

@@ -322,6 +322,36 @@ Item {
             verify(row.editMode)
         }
 
+        // a window that will not stop is reported on its row, which keeps it listed as running
+        function test_stopFailureShowsOnTheRow_data() {
+            return [
+                { tag: "delete", button: "deleteButton", message: "The sub window did not stop, so it was not deleted." },
+                { tag: "quit", button: "startStopButton", message: "The sub window did not stop." }
+            ]
+        }
+
+        function test_stopFailureShowsOnTheRow(data) {
+            verify(windowSetup.insertSubWindow(widA, "Alpha", Qt.rect(0, 0, 400, 300), 0, false, false))
+            verify(windowSetup.startFakeWindow(widA))
+            openList(1)
+            const row = rowOf(0)
+            tryVerify(() => row.isRunning, 10000)
+            edit(row)
+            const message = part(row, "stopFailureMessage")
+            compare(message.implicitHeight, 0)
+            const height = row.implicitHeight
+            mouseClick(part(row, data.button))
+            // what the window manager reports when the window is still running after its rounds
+            windowManager.failedToStopWindowProcess(widA)
+            tryCompare(findChild(message, "messageLabel"), "text", data.message)
+            tryVerify(() => row.implicitHeight > height, 2000, "the row makes room for the message")
+            compare(subWindowItemModel.itemCount, 1)
+            verify(part(row, "startStopButton").enabling)
+            // another window's report is not this row's
+            windowManager.failedToStopWindowProcess(widB)
+            compare(findChild(message, "messageLabel").text, data.message)
+        }
+
         function test_deleteStoppedWindow() {
             verify(windowSetup.insertSubWindow(widA, "Alpha", Qt.rect(0, 0, 400, 300), 0, false, false))
             verify(windowSetup.insertSubWindow(widB, "Beta", Qt.rect(0, 0, 400, 300), 0, false, false))
