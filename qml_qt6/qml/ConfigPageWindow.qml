@@ -56,6 +56,9 @@ ConfigPageContentLayout {
 
     // the expand button's top, but no further than the end of the content, and never above the top
     function scrollToExpandButton() {
+        // on a busy machine the timer may fire before the next frame has laid out the opened list
+        subWindowManager.settle()
+        windowPage.ensurePolished()
         const p = subWindowManagerExpandButton.mapToItem(configPageFlickable.contentItem, 0, 0)
         const end = configPageFlickable.contentHeight - configPageFlickable.height
         const target = end < p.y ? end : p.y

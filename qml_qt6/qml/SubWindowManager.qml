@@ -20,6 +20,11 @@ Rectangle {
         containerPressed()
     }
 
+    // lays the rows out now rather than with the next frame
+    function settle() {
+        subWinMgrListView.forceLayout()
+    }
+
     color: "transparent"
     Layout.leftMargin: typeof controlLeftSpace !== "undefined" ? controlLeftSpace : 0
     Layout.fillWidth: true

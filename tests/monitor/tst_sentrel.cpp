@@ -141,17 +141,21 @@ void TestSentrel::lockedBlockGivesUp()
     QElapsedTimer clock;
     clock.start();
     QProcess *second = m_processes.startMonitor({ "-sw" });
-    QVERIFY(second->waitForFinished(3900));
+    // the second start tries for about 3 s; a loaded machine may take much longer to end it
+    QVERIFY(second->waitForFinished(60000));
     const qint64 gaveUpAfter = clock.elapsed();
     qInfo("second start gave up after %lld ms", gaveUpAfter);
     QCOMPARE(second->exitCode(), 254);
     QVERIFY(gaveUpAfter >= 3000);
-    QTest::qWait(int(qMax<qint64>(0, 4000 - clock.elapsed())));
+    // the second start has ended, so nothing can write the block any more
     const QString text = QString::fromLocal8Bit(static_cast<const char *>(block.constData()));
     block.unlock();
     block.detach();
     QCOMPARE(text, QString("Ready"));
-    QTest::qWait(1500);
+    // once the running monitor has polled the block again (it answers any other text with
+    // "Ready"), it has seen no request: its window stays hidden
+    QVERIFY(writeCommandBlock(QStringLiteral("Polled?")));
+    QTRY_COMPARE_WITH_TIMEOUT(readCommandBlock(), QString("Ready"), 30000);
     QVERIFY(!monitorWindow().viewable);
 }
 

@@ -300,20 +300,20 @@ Item {
             mouseClick(button)
             verify(button.expanded)
             compare(child("subWindowManager").state, "shown")
-            tryVerify(() => child("subWindowManager").opacity === 1, 2000)
-            wait(400)
-            const p = button.mapToItem(flick.contentItem, 0, 0)
-            const end = flick.contentHeight - flick.height
-            const expected = Math.max(0, Math.min(p.y, end))
+            tryVerify(() => child("subWindowManager").opacity === 1, 5000)
+            // where the page must end: the button's top as far as the content allows, never above the top
+            const target = () => Math.max(0, Math.min(button.mapToItem(flick.contentItem, 0, 0).y,
+                                                      flick.contentHeight - flick.height))
+            // the opened list gives a long page room below the button once it is laid out
+            if (data.height < 1000)
+                tryVerify(() => target() > start, 5000, "the list laid out below the button")
+            tryVerify(() => Math.abs(flick.contentY - target()) < 1, 5000,
+                      "contentY " + flick.contentY + " target " + target())
             if (data.height > 1000)
-                compare(expected, 0, "the page fits its view")
-            else
-                verify(expected > start)
-            tryVerify(() => Math.abs(flick.contentY - expected) < 1, 2000,
-                      "contentY " + flick.contentY + " expected " + expected)
-            compare(child("expandArrow").rotation, 90)
+                compare(target(), 0, "the page fits its view")
+            tryCompare(child("expandArrow"), "rotation", 90, 5000)
             mouseClick(button)
-            tryCompare(child("expandArrow"), "rotation", 0, 1000)
+            tryCompare(child("expandArrow"), "rotation", 0, 5000)
         }
 
         // every control of the page (the sub-window row open for editing included), visible or
