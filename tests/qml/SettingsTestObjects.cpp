@@ -102,18 +102,26 @@ void SettingsTestObjects::unpublish()
     delete m_config;
 }
 
-QVariantMap SettingsTestObjects::storedRecord() const
+// A second record of the published window, loaded from the database as stored now.
+bool SettingsTestObjects::loadStoredRecord(JovConfig &record) const
 {
     if (!m_config)
-        return {};
-    JovConfig stored;
-    stored.setDirPath(settingsDir().path());
-    stored.setId(m_config->id());
+        return false;
+    record.setDirPath(settingsDir().path());
+    record.setId(m_config->id());
     QString message;
-    if (!stored.load(&message)) {
+    if (!record.load(&message)) {
         qWarning("SettingsTestObjects: the stored record did not load: %s", qPrintable(message));
-        return {};
+        return false;
     }
+    return true;
+}
+
+QVariantMap SettingsTestObjects::storedRecord() const
+{
+    JovConfig stored;
+    if (!loadStoredRecord(stored))
+        return {};
     QVariantMap values;
     const QMetaObject *meta = stored.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
@@ -126,17 +134,10 @@ QVariantMap SettingsTestObjects::storedRecord() const
 
 bool SettingsTestObjects::rewriteStoredRow(const QVariantMap &values)
 {
-    if (!m_config)
-        return false;
     {
         JovConfig writer;
-        writer.setDirPath(settingsDir().path());
-        writer.setId(m_config->id());
-        QString message;
-        if (!writer.load(&message)) {
-            qWarning("SettingsTestObjects: the row to rewrite did not load: %s", qPrintable(message));
+        if (!loadStoredRecord(writer))
             return false;
-        }
         // the type first: setting it gives the transition the type's default direction
         QStringList names = values.keys();
         if (names.removeOne(QStringLiteral("transTypeNumber")))
@@ -147,6 +148,7 @@ bool SettingsTestObjects::rewriteStoredRow(const QVariantMap &values)
                 return false;
             }
         }
+        QString message;
         if (!writer.save(&message)) {
             qWarning("SettingsTestObjects: the row was not rewritten: %s", qPrintable(message));
             return false;

@@ -67,6 +67,7 @@ public slots:
     void catchUrl(const QUrl &url);
 
 private:
+    bool loadStoredRecord(Pyra::JovConfig &record) const;
     void setAll(QObject *config, QObject *manager, QObject *transitions, QObject *directions);
 
     QQmlEngine *m_engine = nullptr;
