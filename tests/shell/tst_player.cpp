@@ -313,17 +313,12 @@ private slots:
         changeSettings([](JovConfig &config) { config.setUsingSchedule(true); });
         QTRY_COMPARE_WITH_TIMEOUT(lastContentStart(dayLog(id)), QStringLiteral("slot.png"), 10000);
 
+        // the log stamps whole seconds: lines are told apart by their place, not their time
+        const qsizetype startsBefore = contentStarts(dayLog(id)).size();
         const QDateTime restored = QDateTime::currentDateTime();
         const QDateTime fromSecond = restored.addMSecs(-restored.time().msec());
         QVERIFY(QFile::rename(aside, schedule));
-        const auto startsSinceRestore = [&] {
-            QList<ContentStart> starts;
-            for (const ContentStart &start : contentStarts(dayLog(id))) {
-                if (start.at >= fromSecond)
-                    starts << start;
-            }
-            return starts;
-        };
+        const auto startsSinceRestore = [&] { return contentStarts(dayLog(id)).mid(startsBefore); };
         QTRY_VERIFY_WITH_TIMEOUT(!startsSinceRestore().isEmpty(), 6000);
         const ContentStart first = startsSinceRestore().first();
         QCOMPARE(first.name, QStringLiteral("slot.png"));
