@@ -103,6 +103,13 @@ def make_content():
         with open(f"{common}/page.url", "w") as f:
             f.write(f"[InternetShortcut]\nURL=file://{common}/page.html\n")
         open(os.path.join(common, "done"), "w").close()
+    # the second web page of the web-only loop (added after the first content was made)
+    if not os.path.exists(f"{common}/page2.url"):
+        with open(f"{common}/page2.html", "w") as f:
+            f.write("<!DOCTYPE html><html><body style='margin:0;background:#%02x%02x%02x'></body></html>"
+                    % COLOURS["purple"])
+        with open(f"{common}/page2.url", "w") as f:
+            f.write(f"[InternetShortcut]\nURL=file://{common}/page2.html\n")
 
     def folder(name, files):
         path = os.path.join(c, name)
@@ -120,6 +127,11 @@ def make_content():
         "idle": folder("idle", ["red.jpg"]),
         "big": folder("big", ["big.jpg"]),
         "small": folder("small", ["small.jpg"]),
+        # single-kind loops of the memory figure: the mixed loop's items of one kind
+        "image": folder("image", ["red.jpg", "green.png", "orange.jpg", "big.jpg"]),
+        "video": folder("video", ["yellow.mp4", "purple.mp4"]),
+        "pdf": folder("pdf", ["pages.pdf"]),
+        "web": folder("web", ["page.url", "page2.url"]),
     }
 
 
@@ -205,14 +217,6 @@ def day_log():
     folder = os.path.join(DATA, "Logs", DATA_ID)
     logs = sorted(f for f in os.listdir(folder) if f.startswith("logs_")) if os.path.isdir(folder) else []
     return os.path.join(folder, logs[-1]) if logs else None
-
-
-def content_starts():
-    path = day_log()
-    if not path:
-        return 0
-    with open(path, errors="replace") as f:
-        return sum(1 for line in f if "[Content Start]" in line)
 
 
 # ---- screen grabs ----
@@ -346,34 +350,79 @@ def switch_figures(folder, duration_ms=1000, switches=50, black_window=20):
     }
 
 
-def rss_figures(folder, duration_ms=100, switches=2000, every=100, max_seconds=300):
-    settings({"Basic.Dir": folder, "Content.Duration": duration_ms})
+class StartCounter:
+    """Counts the content-start lines of the day logs, reading only what was added since the last call."""
+
+    def __init__(self):
+        self.count, self.path, self.offset, self.rest = 0, None, 0, ""
+
+    def __call__(self):
+        path = day_log()
+        if path is None:
+            return self.count
+        if path != self.path:  # a new day starts a new file
+            self.path, self.offset, self.rest = path, 0, ""
+        with open(path, errors="replace") as f:
+            f.seek(self.offset)
+            data = f.read()
+            self.offset = f.tell()
+        lines = (self.rest + data).split("\n")
+        self.rest = lines.pop()
+        self.count += sum(1 for line in lines if "[Content Start]" in line)
+        return self.count
+
+
+def quarter_slope(samples, switches):
+    """kB per 100 switches: the mean resident memory of the last quarter of the loop less that of the
+    second quarter, over the distance between the two quarters' mean switch counts. The first quarter
+    is the warm-up; the means smooth the swing with the item in view."""
+    def quarter(k):
+        return [(n, rss) for n, rss in samples if k * switches / 4 <= n < (k + 1) * switches / 4
+                or (k == 3 and n == switches)]
+    q2, q4 = quarter(1), quarter(3)
+    if not q2 or not q4:
+        return None
+    n2, r2 = statistics.mean(n for n, _ in q2), statistics.mean(r for _, r in q2)
+    n4, r4 = statistics.mean(n for n, _ in q4), statistics.mean(r for _, r in q4)
+    return (r4 - r2) / (n4 - n2) * 100 if n4 > n2 else None
+
+
+def rss_figures(folder, duration_ms=100, switches=2000, max_seconds=300, fade_ms=0):
+    """Resident memory over a loop of switches, sampled at every poll (50 ms) with the switch count.
+    The slope is taken from the process's own resident memory (anonymous and shared-memory pages):
+    the resident pages of its mapped files (the libraries) follow the machine's page cache and
+    swing by hundreds of MB on a busy machine. The slope of the whole resident memory comes along."""
+    settings({"Basic.Dir": folder, "Content.Duration": duration_ms,
+              "Transition.Type": 2 if fade_ms > 0 else 0, "Transition.Duration": fade_ms})
     p = start_player()
-    base = content_starts()
-    samples, peak = [], 0
+    starts = StartCounter()
+    base = starts()
+    owned, whole, peak, peak_owned = [], [], 0, 0
     t0 = time.monotonic()
-    next_mark = every
     while True:
-        n = content_starts() - base
+        n = min(starts() - base, switches)
         rss = proc_status(p.pid, "VmRSS")
-        peak = max(peak, rss)
-        while n >= next_mark and next_mark <= switches:
-            samples.append((next_mark, rss))
-            next_mark += every
+        own = proc_status(p.pid, "RssAnon") + proc_status(p.pid, "RssShmem")
+        peak, peak_owned = max(peak, rss), max(peak_owned, own)
+        whole.append((n, rss))
+        owned.append((n, own))
         if n >= switches or time.monotonic() - t0 > max_seconds or p.poll() is not None:
             break
         time.sleep(0.05)
     stop_player(p)
+    settings({"Transition.Type": 0, "Transition.Duration": 0})
     elapsed = time.monotonic() - t0
-    tail = [(x, y) for x, y in samples if x >= 200]
-    slope = None
-    if len(tail) >= 2:
-        mx = sum(x for x, _ in tail) / len(tail)
-        my = sum(y for _, y in tail) / len(tail)
-        slope = sum((x - mx) * (y - my) for x, y in tail) / sum((x - mx) ** 2 for x, _ in tail) * 100
-    log(f"rss: {len(samples)} samples over {elapsed:.0f} s: " + " ".join(f"{y // 1024}" for _, y in samples))
-    return {"slope": slope, "peak_kb": peak, "switches": samples[-1][0] if samples else 0,
-            "seconds": elapsed, "samples": samples}
+    seen = owned[-1][0] if owned else 0
+    # means of 20 stretches of the loop, for the log
+    marks = []
+    for k in range(20):
+        part = [r for n, r in owned if k * seen / 20 <= n < (k + 1) * seen / 20]
+        if part:
+            marks.append(statistics.mean(part))
+    log(f"rss: {len(owned)} samples, {seen} switches over {elapsed:.0f} s, own MB per twentieth: "
+        + " ".join(f"{m / 1024:.1f}" for m in marks))
+    return {"slope": quarter_slope(owned, seen), "slope_whole": quarter_slope(whole, seen), "peak_kb": peak,
+            "peak_owned_kb": peak_owned, "switches": seen, "seconds": elapsed}
 
 
 def idle_cpu(folder, seconds=10):
@@ -434,12 +483,20 @@ def main():
             and s["late_median"] <= 100, "ms", max=None if s["late_max"] is None else round(s["late_max"], 1),
             switches=s["late_count"], display_ms=1000)
     if "rss" in only:
+        # BENCH_RSS_SWITCHES=10000 is the long run; BENCH_RSS_KIND picks the loop
         duration = int(os.environ.get("BENCH_RSS_DISPLAY_MS", "100"))
-        r = rss_figures(folders["mixed"], duration_ms=duration,
-                        max_seconds=int(os.environ.get("BENCH_RSS_SECONDS", "300")))
-        out("rss_slope_kb_per_100_switches", r["slope"], "<= 1024", r["slope"] is not None
-            and r["slope"] <= 1024, "kB", peak_rss_kb=r["peak_kb"], switches=r["switches"],
-            display_ms=duration, seconds=round(r["seconds"]))
+        switches = int(os.environ.get("BENCH_RSS_SWITCHES", "2000"))
+        seconds = int(os.environ.get("BENCH_RSS_SECONDS", str(max(300, switches * duration * 4 // 1000))))
+        fade = int(os.environ.get("BENCH_RSS_FADE_MS", "0"))
+        kind = os.environ.get("BENCH_RSS_KIND", "mixed")
+        if kind not in ("mixed", "image", "video", "pdf", "web"):
+            sys.exit(f"BENCH_RSS_KIND must be mixed, image, video, pdf or web, not {kind}")
+        r = rss_figures(folders[kind], duration_ms=duration, switches=switches, max_seconds=seconds,
+                        fade_ms=fade)
+        out("rss_slope_kb_per_100_switches", r["slope"], "<= 50", r["slope"] is not None
+            and r["slope"] <= 50 and r["switches"] >= switches, "kB", peak_rss_kb=r["peak_kb"],
+            peak_own_kb=r["peak_owned_kb"], whole_rss_slope_kb=None if r["slope_whole"] is None
+            else round(r["slope_whole"], 1), switches=r["switches"], kind=kind, display_ms=duration, fade_ms=fade, seconds=round(r["seconds"]))
     if "idle" in only:
         cpu = idle_cpu(folders["idle"])
         out("idle_cpu_percent", cpu, "<= 2", cpu <= 2, "%", cores=os.cpu_count())

@@ -2,8 +2,14 @@
 # Benchmarks of the playing player: builds a release build in build-release, makes its own content,
 # runs the real player under Xvfb (800x600) with a fresh HOME and data folder, and prints one JSON
 # line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode picks figures;
-# BENCH_RSS_DISPLAY_MS sets the display time of the 2000-switch loop (100 ms by default) and
-# BENCH_RSS_SECONDS the longest time it may take (300 s; the figure says how many switches it saw).
+# the memory figure: BENCH_RSS_SWITCHES the length of its loop (2000 by default; 10000 for the long
+# run), BENCH_RSS_KIND its content (mixed by default, or image, video, pdf, web: one kind only),
+# BENCH_RSS_DISPLAY_MS the display time (100 ms), BENCH_RSS_FADE_MS a fade between items (none) and
+# BENCH_RSS_SECONDS the longest time the loop may take (300 s, longer for long loops; the figure
+# says how many switches it saw). Its slope is the mean resident memory of the loop's last quarter
+# less that of its second quarter, per 100 switches, of the player's own pages (anonymous and
+# shared memory; the library pages follow the machine's page cache), with the slope of the whole
+# resident memory beside it; the peaks are the highest of each.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
