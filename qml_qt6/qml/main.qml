@@ -280,12 +280,21 @@ Window {
             width: rootPane.width
             height: rootPane.height
 
+            // one component per view document, made at its first use and kept: a component made
+            // for each view stays behind, with the state of its creation, until the script
+            // engine happens to collect it, which a few small objects a view seldom make it do
+            property var viewComponents: ({})
+
             // a view of the component at url, child of this host; null when it cannot be made
             function createViewItem(url, name, z) {
-                const component = Qt.createComponent(url, Component.PreferSynchronous)
-                if (component.status !== Component.Ready) {
-                    console.warn(component.errorString())
-                    return null
+                let component = viewComponents[url]
+                if (!component) {
+                    component = Qt.createComponent(url, Component.PreferSynchronous)
+                    if (component.status !== Component.Ready) {
+                        console.warn(component.errorString())
+                        return null
+                    }
+                    viewComponents[url] = component
                 }
                 const view = component.createObject(rootContent, {
                     "objectName": name,
