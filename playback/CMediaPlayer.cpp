@@ -1,42 +1,11 @@
 #include "CMediaPlayer.h"
+#include "JovHeap.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
-#include <QThreadPool>
-#include <QTimer>
-
-#include <atomic>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcMediaPlayer, "vistrela.playback.player")
-
-namespace {
-
-constexpr int TrimDelayMs = 500;
-constexpr int HeapArenas = 2;
-
-// Each playback runs its demuxer, queues and decoder on threads of its own; once players have
-// gone, the heap's free pages are handed back, off the GUI thread and at most once per delay.
-void scheduleHeapTrim()
-{
-#ifdef __GLIBC__
-    static std::atomic<bool> pending { false };
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || pending.exchange(true))
-        return;
-    QTimer::singleShot(TrimDelayMs, app, [] {
-        pending = false;
-        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
-    });
-#endif
-}
-
-} // namespace
 
 CMediaPlayer::CMediaPlayer(QObject *parent)
     : QMediaPlayer(parent)
@@ -54,14 +23,8 @@ CMediaPlayer::~CMediaPlayer()
     setAudioOutput(nullptr);
     delete m_audioOutput;
     qCDebug(lcMediaPlayer) << "Destroyed CMediaPlayer: " << this;
-    scheduleHeapTrim();
-}
-
-void CMediaPlayer::useFewHeapArenas()
-{
-#ifdef __GLIBC__
-    ::mallopt(M_ARENA_MAX, HeapArenas);
-#endif
+    // each playback's demuxer, queues and decoder ran on threads of their own
+    Pyra::JovHeap::trimSoon();
 }
 
 bool CMediaPlayer::isMuted() const

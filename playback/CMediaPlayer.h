@@ -27,11 +27,6 @@ public:
     // Restores the near-end watch after every connection of the player's signals was cut.
     void reconnectSelf();
 
-    // Caps the C library's heap arenas for the whole process; call first thing in main(), before
-    // any thread exists. Without it, the short-lived threads of every playback leave their freed
-    // memory scattered over many arenas and the resident size climbs clip after clip.
-    static void useFewHeapArenas();
-
     [[nodiscard]] QObject *renderTarget() const { return m_renderTarget; }
     void setRenderTarget(QObject *target);
 

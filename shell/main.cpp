@@ -1,11 +1,11 @@
 // Entry point of a player window process: one process per window id.
 
-#include "CMediaPlayer.h"
 #include "JovCom.h"
 #include "JovConfig.h"
 #include "JovConfigManager.h"
 #include "JovDefs.h"
 #include "JovDirectionModel.h"
+#include "JovHeap.h"
 #include "JovImageProvider.h"
 #include "JovLog.h"
 #include "JovManager.h"
@@ -123,7 +123,7 @@ bool takeProcessIdBlock(QSharedMemory &block)
 
 int main(int argc, char *argv[])
 {
-    CMediaPlayer::useFewHeapArenas();
+    Pyra::JovHeap::setUp();
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
 

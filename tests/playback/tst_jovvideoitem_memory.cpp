@@ -1,5 +1,6 @@
 #include "JovConfig.h"
 #include "JovDefs.h"
+#include "JovHeap.h"
 #include "JovMediaInfo.h"
 #include "JovVideoItem.h"
 #include "VideoFixtures.h"
@@ -108,7 +109,7 @@ void TestJovVideoItemMemory::fiftyClipsInARow()
 
 int main(int argc, char **argv)
 {
-    CMediaPlayer::useFewHeapArenas();
+    Pyra::JovHeap::setUp();
     VideoFixtures::usePlatformMediaBackend();
     QGuiApplication app(argc, argv);
     TestJovVideoItemMemory test;
