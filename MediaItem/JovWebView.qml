@@ -1,5 +1,6 @@
 import QtQuick
 import QtWebEngine
+import "WebProfiles.js" as WebProfiles
 
 // View of a web item: one web engine view on a background in the item's colour.
 Rectangle {
@@ -103,13 +104,9 @@ Rectangle {
         settings.playbackRequiresUserGesture: false
         layer.enabled: true
 
-        profile: WebEngineProfile {
-            storageName: "Default"
-            offTheRecord: false
-            persistentCookiesPolicy: root.savingCookies ? WebEngineProfile.ForcePersistentCookies
-                                                        : WebEngineProfile.NoPersistentCookies
-            httpAcceptLanguage: root.httpAcceptLanguage
-        }
+        // shared with the other views of the same cookie setting and languages
+        profile: WebProfiles.profileFor(root.parentItem ? root.parentItem : root, root.savingCookies,
+                                        root.httpAcceptLanguage)
 
         function runLoginScript() {
             if (!root.loginObject)

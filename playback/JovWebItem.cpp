@@ -128,11 +128,12 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     view->setProperty("webHeight", link.height);
     view->setProperty("defaultZoomFactor", link.zoomFactor);
     view->setProperty("scrollBars", link.scrollBars);
+    // they choose the view's profile, before the page starts loading
+    view->setProperty("savingCookies", link.savingCookies);
+    view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
     view->setProperty("url", link.url);
     view->setProperty("preservedUrl", link.keptUrl);
     view->setProperty("loadUrlOnNewWindowRequested", link.loadUrlOnNewWindowRequested);
-    view->setProperty("savingCookies", link.savingCookies);
-    view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
     updateBackgroundColor(view);
 }
 

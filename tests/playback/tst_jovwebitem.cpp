@@ -126,6 +126,7 @@ private slots:
     void noViewWithoutHost();
     void loadOnStart();
     void valuesOnView();
+    void profilesShared();
     void loginScript_data();
     void loginScript();
     void muting();
@@ -277,6 +278,45 @@ void tst_JovWebItem::valuesOnView()
     const QColor colour("#123456");
     m_config->setBackgroundColor(colour);
     QCOMPARE(view->property("color").value<QColor>(), colour);
+}
+
+// A web view's profile is a whole browser context: the views share one for each cookie setting
+// and language list, and it outlives the view that made it.
+void tst_JovWebItem::profilesShared()
+{
+    const QByteArray page = "[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8() + "\n";
+    const QString plain = writeLink(page);
+    const QString keeping = writeLink(page + "[Lumo]\nSavingCookies=true\nHttpAcceptLanguage=de-DE\n");
+    const auto profileOf = [this](JovWebItem *item) {
+        QQuickItem *web = engineView(item);
+        return web ? web->property("profile").value<QObject *>() : nullptr;
+    };
+    QScopedPointer<JovWebItem> first(makeItem(plain));
+    QVERIFY(first->createVisualItem());
+    QPointer<QObject> shared = profileOf(first.data());
+    QVERIFY(shared);
+    QCOMPARE(shared->property("storageName").toString(), "Default");
+    QCOMPARE(shared->property("offTheRecord").toBool(), false);
+    QCOMPARE(shared->property("persistentCookiesPolicy").toInt(), 0); // no persistent cookies
+    QCOMPARE(shared->property("httpAcceptLanguage").toString(),
+             first->visualItem()->property("httpAcceptLanguage").toString());
+
+    QScopedPointer<JovWebItem> other(makeItem(keeping));
+    QVERIFY(other->createVisualItem());
+    QObject *own = profileOf(other.data());
+    QVERIFY(own);
+    QVERIFY(own != shared);
+    QCOMPARE(own->property("storageName").toString(), "Default");
+    QCOMPARE(own->property("persistentCookiesPolicy").toInt(), 2); // forced persistent cookies
+    QCOMPARE(own->property("httpAcceptLanguage").toString(), "de-DE");
+
+    first.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shared);
+    QScopedPointer<JovWebItem> second(makeItem(plain));
+    QVERIFY(second->createVisualItem());
+    QCOMPARE(profileOf(second.data()), shared.data());
+    QTRY_VERIFY_WITH_TIMEOUT(second->isContentReady(), 15000);
 }
 
 void tst_JovWebItem::loginScript_data()
