@@ -1,2 +1,2 @@
 vistrela_add_test(tst_macgestureeventfilter SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/tst_macgestureeventfilter.cpp"
-    LIBS vistrela_macos)
+    LIBS vistrela_native)

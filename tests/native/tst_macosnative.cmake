@@ -1,0 +1,1 @@
+vistrela_add_test(tst_macosnative SOURCES tst_macosnative.cpp LIBS vistrela_native)

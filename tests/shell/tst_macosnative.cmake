@@ -1,1 +1,0 @@
-vistrela_add_test(tst_macosnative SOURCES tst_macosnative.cpp LIBS vistrela_macos)
