@@ -72,12 +72,11 @@ Item {
         }
 
         function test_fastToggles(data) {
-            const start = Date.now()
+            // toggled within one fade; the end state must hold however slow the machine
             for (const shown of data.states) {
                 message.isShown = shown
-                wait(8)
+                wait(0)
             }
-            verify(Date.now() - start < 100)
             const last = data.states[data.states.length - 1]
             if (last) {
                 tryCompare(label(), "opacity", 1, 2000)
