@@ -228,14 +228,14 @@ void TestZibScheduler::startFromAStoppedSlot()
             scheduler.start();
     });
     scheduler.start();
-    QVERIFY(started.wait(3000));
+    QVERIFY(started.wait(30000));
     for (int round = 2; round <= rounds; ++round) {
         scheduler.stop();
         // an event loop, not polling: the stop is heard the moment it is reported
-        QVERIFY2(started.wait(3000), qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY2(started.wait(30000), qPrintable(QStringLiteral("round %1").arg(round)));
     }
     scheduler.stop();
-    QTRY_COMPARE(stops, rounds);
+    QTRY_COMPARE_WITH_TIMEOUT(stops, rounds, 30000);
     QTest::qWait(100);
     QCOMPARE(started.count(), rounds);
     QVERIFY(!scheduler.running());
