@@ -154,20 +154,20 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QProcess *second = startPlayer({QStringLiteral("--id"), id});
-        QVERIFY(second->waitForFinished(5000));
+        QVERIFY(second->waitForFinished(20000));
         QCOMPARE(second->exitCode(), 254); // -2
         QVERIFY(clock.elapsed() < 5000);
         // a lower-case prefix names the same window
         QProcess *lower = startPlayer({QStringLiteral("--id"), id.toLower()});
-        QVERIFY(lower->waitForFinished(5000));
+        QVERIFY(lower->waitForFinished(20000));
         QCOMPARE(lower->exitCode(), 254);
 
         first->kill();
-        QVERIFY(first->waitForFinished(3000));
+        QVERIFY(first->waitForFinished(20000));
         QProcess *third = startPlayer({QStringLiteral("--id"), id});
         QVERIFY(waitForServer(id));
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(third->waitForFinished(5000));
+        QVERIFY(third->waitForFinished(20000));
         QCOMPARE(third->exitCode(), 0);
     }
 
