@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcJovIpc, "vistrela.shell.ipc")
 
 namespace Pyra {
@@ -79,6 +81,14 @@ bool readIntegers(const QString &text, int count, int *values)
             return false;
     }
     return true;
+}
+
+// Whether an edge start + length - 1 and the length read back from it fit in 32 bits.
+bool edgeFits(int start, int length)
+{
+    const qint64 end = qint64(start) + length - 1;
+    return length != std::numeric_limits<int>::min() && end >= std::numeric_limits<int>::min()
+        && end <= std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -174,7 +184,8 @@ QString JovIpcCommand::rectToString(const QRect &rect)
 QRect JovIpcCommand::rectFromString(const QString &text)
 {
     int v[4];
-    if (!readIntegers(text, 4, v))
+    // a rectangle whose edges do not fit in 32 bits cannot be held: it reads as unreadable
+    if (!readIntegers(text, 4, v) || !edgeFits(v[0], v[2]) || !edgeFits(v[1], v[3]))
         return QRect();
     return QRect(v[0], v[1], v[2], v[3]);
 }

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QtTest>
 
+#include <climits>
+
 using namespace Pyra;
 using Cmd = JovIpcCommand;
 
@@ -110,6 +112,13 @@ void TestJovIpcCommand::rect_data()
     QTest::newRow("not a number") << "1,2,x,4" << QRect() << "0,0,0,0";
     QTest::newRow("too large") << "1,2,3,4294967296" << QRect() << "0,0,0,0";
     QTest::newRow("negative") << "-10,-20,5,6" << QRect(-10, -20, 5, 6) << "-10,-20,5,6";
+    QTest::newRow("widest at the left end") << "-2147483648,-2147483648,2147483647,2147483647"
+                                           << QRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)
+                                           << "-2147483648,-2147483648,2147483647,2147483647";
+    QTest::newRow("right edge beyond 32 bits") << "2,0,2147483647,5" << QRect() << "0,0,0,0";
+    QTest::newRow("bottom edge beyond 32 bits") << "0,2,5,2147483647" << QRect() << "0,0,0,0";
+    QTest::newRow("edge below 32 bits") << "-2147483648,0,0,5" << QRect() << "0,0,0,0";
+    QTest::newRow("width of the lowest int") << "0,0,-2147483648,5" << QRect() << "0,0,0,0";
 }
 
 void TestJovIpcCommand::rect()
