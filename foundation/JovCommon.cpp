@@ -227,6 +227,29 @@ QRect JovCommon::getScreenRectByPoint(const QPoint &point)
     return screen ? screen->geometry() : QRect();
 }
 
+QRect JovCommon::boundToScreens(const QRect &rect)
+{
+    if (!qGuiApp)
+        return rect;
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    if (desktop.isEmpty())
+        return rect;
+    // the edges as given, in 64 bits: a rectangle from outside may span the whole int range
+    const qint64 width = qBound(qint64(1), qint64(rect.right()) - rect.left() + 1, qint64(desktop.width()));
+    const qint64 height = qBound(qint64(1), qint64(rect.bottom()) - rect.top() + 1, qint64(desktop.height()));
+    qint64 left = rect.left();
+    qint64 top = rect.top();
+    const bool overlaps = left <= desktop.right() && left + width - 1 >= desktop.left() && top <= desktop.bottom()
+        && top + height - 1 >= desktop.top();
+    if (!overlaps) {
+        left = qBound(qint64(desktop.left()), left, desktop.right() - width + 1);
+        top = qBound(qint64(desktop.top()), top, desktop.bottom() - height + 1);
+    }
+    return QRect(int(left), int(top), int(width), int(height));
+}
+
 QString JovCommon::getScreenManagerQmlName(int screenId)
 {
     return QStringLiteral("screen_%1").arg(screenId);

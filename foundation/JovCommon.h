@@ -50,6 +50,9 @@ public:
 
     [[nodiscard]] static QRect getPrimaryScreenRect();
     [[nodiscard]] static QRect getScreenRectByPoint(const QPoint &point);
+    // A window rectangle that the screens can show: at most as large as the rectangle that holds
+    // every screen, and moved into it when it lies wholly outside; unchanged without screens.
+    [[nodiscard]] static QRect boundToScreens(const QRect &rect);
     [[nodiscard]] static QString getScreenManagerQmlName(int screenId);
 
     // Milliseconds (at least 1000), 0, -2 (the video's own length) or -1 (no time in the name).

@@ -682,11 +682,14 @@ void JovManager::onReqSetWindowState(int state)
     setWindowStates(Qt::WindowStates(state));
 }
 
-void JovManager::onReqSetWindowRect(QRect rect)
+// Every rectangle handed to the window is bounded first: values no screen can show make the window
+// system fail. The window's own rectangle coming back through the record is left as it is.
+void JovManager::onReqSetWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window)
+    if (!window || window->geometry() == requested)
         return;
+    const QRect rect = JovCommon::boundToScreens(requested);
     if (window->position() != rect.topLeft())
         window->setPosition(rect.topLeft());
     if (window->size() != rect.size())
@@ -704,11 +707,12 @@ QRect JovManager::windowRect() const
     return window ? window->geometry() : QRect();
 }
 
-void JovManager::setWindowRect(QRect rect)
+void JovManager::setWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window)
+    if (!window || window->geometry() == requested)
         return;
+    const QRect rect = JovCommon::boundToScreens(requested);
     window->setPosition(rect.topLeft());
     window->resize(rect.size());
 }
@@ -970,8 +974,9 @@ void JovManager::findRootWindowFirstTime()
                 [window] { MacOSNative::removeResizableMaskFromWindow(window); });
     }
     if (m_config->windowPinning()) {
-        if (window->geometry() != m_config->windowRect())
-            window->setGeometry(m_config->windowRect());
+        const QRect stored = JovCommon::boundToScreens(m_config->windowRect());
+        if (window->geometry() != stored)
+            window->setGeometry(stored);
         const QRectF pinned = m_config->pinnedWindowRect();
         if (!(pinned.width() > 0 && pinned.height() > 0)) {
             QTimer::singleShot(500, this, [this] {

@@ -217,6 +217,11 @@ Window {
         target: rootWindow.settings
         ignoreUnknownSignals: true
         function onWindowRectChanged(rect) {
+            // the controller bounds the rectangle to the screens before the window takes it
+            if (rootWindow.controller && typeof rootWindow.controller.setWindowRect === "function") {
+                rootWindow.controller.setWindowRect(rect)
+                return
+            }
             rootWindow.x = rect.x
             rootWindow.y = rect.y
             rootWindow.width = rect.width

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 using Pyra::JovCommon;
 using namespace Pyra::JovDefs;
 
@@ -30,6 +32,8 @@ private slots:
     void listingWrappers();
     void listingOfMissingFolder();
     void screens();
+    void boundToScreens_data();
+    void boundToScreens();
     void qmlHelpers();
 };
 
@@ -270,6 +274,31 @@ void TestJovCommon::screens()
 
     QCOMPARE(JovCommon::getScreenManagerQmlName(2), QStringLiteral("screen_2"));
     QCOMPARE(JovCommon::getScreenManagerQmlName(0), QStringLiteral("screen_0"));
+}
+
+void TestJovCommon::boundToScreens_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("bounded");
+    QRect d;
+    for (const QScreen *screen : QGuiApplication::screens())
+        d |= screen->geometry();
+    QTest::newRow("inside") << QRect(d.x() + 10, d.y() + 20, 100, 50) << QRect(d.x() + 10, d.y() + 20, 100, 50);
+    QTest::newRow("partly outside") << QRect(d.right() - 49, d.y() - 30, 100, 50)
+                                    << QRect(d.right() - 49, d.y() - 30, 100, 50);
+    QTest::newRow("larger than the screens") << QRect(d.topLeft(), QSize(32768, 32768)) << d;
+    QTest::newRow("largest size") << QRect(d.x(), d.y(), INT_MAX, INT_MAX) << d;
+    QTest::newRow("lowest origin, largest size") << QRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << d;
+    QTest::newRow("beyond the bottom right") << QRect(99999, 99999, 100, 50)
+                                             << QRect(d.right() - 99, d.bottom() - 49, 100, 50);
+    QTest::newRow("before the top left") << QRect(-5000, -5000, 100, 50) << QRect(d.x(), d.y(), 100, 50);
+    QTest::newRow("no size") << QRect(d.x() + 5, d.y() + 5, 0, 0) << QRect(d.x() + 5, d.y() + 5, 1, 1);
+}
+
+void TestJovCommon::boundToScreens()
+{
+    QFETCH(QRect, rect);
+    QTEST(JovCommon::boundToScreens(rect), "bounded");
 }
 
 void TestJovCommon::qmlHelpers()
