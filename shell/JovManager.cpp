@@ -831,6 +831,14 @@ void JovManager::moveToScreen(QPoint ptInScreen)
     QWindow *window = rootWindow();
     if (!window)
         return;
+    // a point on no screen gives no screen to move to: the window and its row stay as they are
+    if (JovCommon::getScreenRectByPoint(ptInScreen).isEmpty()) {
+        const QString text
+            = QStringLiteral("Move to screen ignored: no screen at %1,%2").arg(ptInScreen.x()).arg(ptInScreen.y());
+        qCWarning(lcManager).noquote() << text;
+        JovLog::warn(text);
+        return;
+    }
     const Qt::WindowFlags flags = window->flags();
     const Qt::WindowStates states = window->windowStates();
     window->setWindowStates(Qt::WindowNoState);
@@ -838,9 +846,14 @@ void JovManager::moveToScreen(QPoint ptInScreen)
     QTimer::singleShot(100, this, [this, guard, flags, states, ptInScreen] {
         if (!guard)
             return;
+        const QRect screen = JovCommon::getScreenRectByPoint(ptInScreen);
+        if (screen.isEmpty()) {
+            // the screen went away meanwhile
+            guard->setWindowStates(states & ~Qt::WindowMinimized);
+            return;
+        }
         if (!(flags & Qt::FramelessWindowHint))
             guard->setFlags(guard->flags() | Qt::FramelessWindowHint);
-        const QRect screen = JovCommon::getScreenRectByPoint(ptInScreen);
         guard->setPosition(screen.topLeft());
         QTimer::singleShot(10, this, [this, guard, flags, states, screen] {
             if (!guard)
