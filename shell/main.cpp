@@ -132,6 +132,13 @@ int main(int argc, char *argv[])
         QLocale::setDefault(QLocale(g_options.locale));
     qputenv("QT_MEDIA_BACKEND", JovDefs::PlatformMediaBackend.toUtf8());
 
+    // the settings record's rule: a window id the record refuses would play as the main window
+    if (!JovConfig::validateId(g_options.windowId)) {
+        qCritical("Vistrela: the window id \"%s\" is neither the main window (%s) nor a sub window"
+                  " (WID000000011 to WID999999999); not started.",
+                  qPrintable(g_options.windowId), qPrintable(JovConfig::CONFIG_ID_MAIN));
+        return 1;
+    }
     const QString windowId = windowIdInForce(g_options.windowId);
     JovCom::setWid(windowId);
 
