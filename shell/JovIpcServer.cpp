@@ -1,6 +1,7 @@
 #include "JovIpcServer.h"
 
 #include "JovLog.h"
+#include "JovWarningLimiter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,9 @@ JovIpcServer::JovIpcServer(const QString &name, const QString &id, QObject *pare
     , m_id(id)
 {
     setSocketOptions(QLocalServer::UserAccessOption);
+    m_connectionWarnings = new JovWarningLimiter(
+        [this](const QString &text) { warn(QStringLiteral("IPC server %1: %2").arg(m_name, text)); },
+        QStringLiteral("%1 more refused or unreadable connections in the last %2 s"), this);
 }
 
 bool JovIpcServer::running() const
@@ -66,6 +70,21 @@ void JovIpcServer::setReadTimeout(int ms)
     m_readTimeout = ms;
 }
 
+int JovIpcServer::warningInterval() const
+{
+    return m_connectionWarnings->interval();
+}
+
+void JovIpcServer::setWarningInterval(int ms)
+{
+    m_connectionWarnings->setInterval(ms);
+}
+
+void JovIpcServer::warnAboutConnection(const QString &text)
+{
+    m_connectionWarnings->warn(text);
+}
+
 bool JovIpcServer::startServer(const QString &name, const QString &id)
 {
     const QString serverName = name.isEmpty() ? m_name : name;
@@ -74,7 +93,6 @@ bool JovIpcServer::startServer(const QString &name, const QString &id)
     m_name = serverName;
     if (!id.isEmpty())
         m_id = id;
-    removeStaleServer(serverName);
     startServerWithRepeat(serverName, 0);
     return true;
 }
@@ -86,25 +104,36 @@ void JovIpcServer::stopServer()
     emit serverStopped();
 }
 
-// A socket file that nobody accepts on is left over from a killed process.
-void JovIpcServer::removeStaleServer(const QString &name)
+// Whether the name is free to listen on. Listening would put a new socket file in place of an
+// existing one, so a file that another process accepts on (or is too busy to accept on at once)
+// is left alone; only one whose connect fails, left over from a killed process, is removed.
+bool JovIpcServer::nameIsFree(const QString &name)
 {
     const QString path = QDir::isAbsolutePath(name) ? name : QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + name);
     if (!QFileInfo::exists(path))
-        return;
+        return true;
     QLocalSocket probe;
     probe.connectToServer(path);
     if (probe.waitForConnected(StaleProbeTimeout)) {
         probe.abort();
-        return;
+        return false;
     }
-    qCInfo(lcJovIpc) << "removing stale socket" << path << probe.errorString();
-    QLocalServer::removeServer(path);
+    switch (probe.error()) {
+    case QLocalSocket::ServerNotFoundError:
+        return true;
+    case QLocalSocket::ConnectionRefusedError:
+        qCInfo(lcJovIpc) << "removing stale socket" << path << probe.errorString();
+        QLocalServer::removeServer(path);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void JovIpcServer::startServerWithRepeat(const QString &name, int counter)
 {
-    if (listen(name)) {
+    const bool free = nameIsFree(name);
+    if (free && listen(name)) {
         connect(this, &QLocalServer::newConnection, this, &JovIpcServer::onConnected, Qt::UniqueConnection);
         setRunning(true);
         qCDebug(lcJovIpc) << "listening on" << fullServerName();
@@ -112,11 +141,13 @@ void JovIpcServer::startServerWithRepeat(const QString &name, int counter)
         return;
     }
     if (counter < MaxListenAttempts - 1) {
-        QLocalServer::removeServer(name);
         QTimer::singleShot(ListenRetryDelay, this, [this, name, counter] { startServerWithRepeat(name, counter + 1); });
         return;
     }
-    warn(QStringLiteral("IPC server %1 could not listen: %2").arg(name, errorString()));
+    if (free)
+        warn(QStringLiteral("IPC server %1 could not listen: %2").arg(name, errorString()));
+    else
+        warn(QStringLiteral("IPC server %1 not started: another process serves that name").arg(name));
     emit serverStartingFailed();
 }
 
@@ -142,7 +173,7 @@ void JovIpcServer::onConnected()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QString why;
         if (!peerIsOwnUser(socket, &why)) {
-            warn(QStringLiteral("IPC server %1 refused a connection: %2").arg(m_name, why));
+            warnAboutConnection(QStringLiteral("refused a connection: %1").arg(why));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -153,7 +184,7 @@ void JovIpcServer::onConnected()
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, socket, [this, socket] {
             if (socket->bytesAvailable() > 0)
-                warn(QStringLiteral("IPC server %1: incomplete request dropped after %2 ms").arg(m_name).arg(m_readTimeout));
+                warnAboutConnection(QStringLiteral("incomplete request dropped after %1 ms").arg(m_readTimeout));
             socket->abort();
             socket->deleteLater();
         });
@@ -172,7 +203,7 @@ void JovIpcServer::readRequest(QLocalSocket *socket)
     case Cmd::Frame_Incomplete:
         return;
     case Cmd::Frame_Invalid:
-        warn(QStringLiteral("IPC server %1: unreadable request: %2").arg(m_name, why));
+        warnAboutConnection(QStringLiteral("unreadable request: %1").arg(why));
         socket->abort();
         socket->deleteLater();
         return;

@@ -13,6 +13,8 @@ class QLocalSocket;
 
 namespace Pyra {
 
+class JovWarningLimiter;
+
 // The local server of a window process: one framed request and one framed reply per connection.
 // Lives on a thread of its own; requests for the application leave it as signals.
 class JovIpcServer : public QLocalServer
@@ -30,6 +32,9 @@ public:
     void setId(const QString &id);
     [[nodiscard]] int readTimeout() const;
     void setReadTimeout(int ms);
+    // Interval in ms of the summary line that stands for repeated refused or unreadable connections.
+    [[nodiscard]] int warningInterval() const;
+    void setWarningInterval(int ms);
 
     [[nodiscard]] JovIpcCommand::Info execCommand(const JovIpcCommand::Info &request);
 
@@ -68,7 +73,8 @@ private slots:
     void startServerWithRepeat(const QString &name, int counter);
 
 private:
-    void removeStaleServer(const QString &name);
+    [[nodiscard]] static bool nameIsFree(const QString &name);
+    void warnAboutConnection(const QString &text);
     [[nodiscard]] static bool peerIsOwnUser(QLocalSocket *socket, QString *why);
     void readRequest(QLocalSocket *socket);
 
@@ -76,6 +82,7 @@ private:
     QString m_id;
     bool m_running = false;
     int m_readTimeout = DefaultReadTimeout;
+    JovWarningLimiter *m_connectionWarnings = nullptr;
     mutable QMutex m_mutex;
 };
 

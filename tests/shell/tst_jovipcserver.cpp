@@ -1,4 +1,5 @@
 #include "JovConfig.h"
+#include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
 #include "JovIpcManager.h"
@@ -93,6 +94,8 @@ private slots:
     void stalledClientsDoNotDelayOthers();
     void garbledFrameIsDropped();
     void staleSocketIsReplaced();
+    void liveSocketIsNotTakenOver();
+    void repeatedFaultsAreSummed();
     void otherUserIsRefused();
 
 private:
@@ -339,6 +342,84 @@ void TestJovIpcServer::staleSocketIsReplaced()
     Window window("WID000000013");
     QTRY_VERIFY(window.running());
     QCOMPARE(rawRequest(path, "(WID000000001)[GET_RUNNING]true").reply, QString("(WID000000013)[RET_RUNNING]true"));
+}
+
+void TestJovIpcServer::liveSocketIsNotTakenOver()
+{
+    Window window("WID000000015");
+    QTRY_VERIFY(window.running());
+    struct stat before {};
+    QCOMPARE(stat(QFile::encodeName(window.socketPath()).constData(), &before), 0);
+
+    // a second process for the same window: it gives up and the first one keeps serving
+    JovIpcServer second(JovDefs::IpcServerBaseName + "WID000000015", "WID000000015");
+    QSignalSpy started(&second, &JovIpcServer::serverStarted);
+    QSignalSpy failed(&second, &JovIpcServer::serverStartingFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not started: another process serves that name"));
+    QVERIFY(second.startServer());
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(started.size(), 0);
+    QVERIFY(!second.running());
+
+    struct stat after {};
+    QCOMPARE(stat(QFile::encodeName(window.socketPath()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(rawRequest(window.socketPath(), "(WID000000001)[SET_RECT]1,2,3,4").reply,
+             QString("(WID000000015)[RES_RECT]ACT"));
+    QTRY_COMPARE(window.receiver.rects, QList<QRect> { QRect(1, 2, 3, 4) });
+}
+
+namespace {
+QStringList g_ipcWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectIpcWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "vistrela.shell.ipc") == 0) {
+        g_ipcWarnings << text;
+        return;
+    }
+    g_previousHandler(type, context, text);
+}
+} // namespace
+
+void TestJovIpcServer::repeatedFaultsAreSummed()
+{
+    const int interval = 2000;
+    const int frames = 20;
+    JovIpcServer server(JovDefs::IpcServerBaseName + "WID000000016", "WID000000016");
+    server.setWarningInterval(interval);
+    QVERIFY(server.startServer());
+    QTRY_VERIFY(server.running());
+    g_ipcWarnings.clear();
+    g_previousHandler = qInstallMessageHandler(collectIpcWarnings);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < frames; ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(server.fullServerName());
+        QVERIFY(socket.waitForConnected(1000));
+        QSignalSpy closed(&socket, &QLocalSocket::disconnected);
+        socket.write(QByteArray::fromHex("7fffffffffffffff00000004") + "QUIT");
+        QVERIFY(closed.wait(2000));
+    }
+    // the first line, then the rest told by count, one line per interval at most
+    const auto told = [] {
+        int count = g_ipcWarnings.isEmpty() ? 0 : 1;
+        static const QRegularExpression summary("(\\d+) more refused or unreadable connections in the last 2 s");
+        for (const QString &line : g_ipcWarnings.mid(1))
+            count += summary.match(line).captured(1).toInt();
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), frames, 4 * interval);
+    const qint64 elapsed = clock.elapsed();
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY2(g_ipcWarnings.first().contains("unreadable request"), qPrintable(g_ipcWarnings.first()));
+    QVERIFY2(g_ipcWarnings.size() <= 2 + elapsed / interval, qPrintable(g_ipcWarnings.join('\n')));
+    // the server serves on
+    QCOMPARE(rawRequest(server.fullServerName(), "(WID000000001)[GET_RUNNING]true").reply,
+             QString("(WID000000016)[RET_RUNNING]true"));
 }
 
 void TestJovIpcServer::otherUserIsRefused()
