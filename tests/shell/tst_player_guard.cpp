@@ -1,0 +1,297 @@
+// The player program in a real window, attacked from outside: rectangles no screen can show,
+// moves to points on no screen, and a second process started with a window id the settings refuse.
+#include "JovConfig.h"
+#include "JovIpcCommand.h"
+#include "PlayerProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace Pyra;
+using namespace PlayerProcess;
+
+namespace {
+
+const QRect StartRect(100, 100, 640, 480);
+const QRect MarkerRect(50, 60, 400, 300);
+const QRgb Green = qRgb(0, 255, 0);
+
+QRect desktop()
+{
+    QRect all;
+    for (const QScreen *screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    return all;
+}
+
+// The main window's rectangle as stored in its settings row; null while the row cannot be read.
+QRect storedRect()
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    if (!config.load(nullptr))
+        return {};
+    return config.windowRect();
+}
+
+// Whether the screen shows the green picture inside the rectangle, at points clear of the
+// centred logo and of the bars.
+bool showsPicture(const QRect &rect)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+    for (double fy : { 0.3, 0.5, 0.7 }) {
+        for (double fx : { 0.05, 0.15, 0.85, 0.95 }) {
+            const QRgb pixel = shot.pixel(int(rect.width() * fx), int(rect.height() * fy));
+            if (qAbs(qRed(pixel) - qRed(Green)) > 40 || qAbs(qGreen(pixel) - qGreen(Green)) > 40
+                || qAbs(qBlue(pixel) - qBlue(Green)) > 40)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString socketPath(const QString &id)
+{
+    return QDir::cleanPath(QDir::tempPath() + QStringLiteral("/JovServer_") + id);
+}
+
+ino_t socketInode(const QString &id)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(socketPath(id)).constData(), &info) != 0)
+        return 0;
+    return info.st_ino;
+}
+
+// The process that listens on the window's socket, told by the connection's peer credentials.
+qint64 socketPeerPid(const QString &id)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath(id)).constData(), sizeof(address.sun_path));
+    qint64 pid = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0) {
+        ucred credentials {};
+        socklen_t length = sizeof(credentials);
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0)
+            pid = credentials.pid;
+    }
+    ::close(fd);
+    return pid;
+}
+
+bool logHas(const QString &text)
+{
+    for (const QString &line : logLines(dayLog(JovConfig::CONFIG_ID_MAIN))) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPlayerGuard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QList<QProcess *> m_players;
+
+    QProcess *startPlayer(const QStringList &arguments)
+    {
+        auto *player = new QProcess(this);
+        player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
+        player->setArguments(arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+        player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
+        player->setStandardOutputFile(QProcess::nullDevice());
+        player->start();
+        m_players << player;
+        return player;
+    }
+
+    QString errorOutput(int player) const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("player%1.txt").arg(player)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // The main window on a green picture at the start rectangle, logging.
+    QProcess *startMainWindow()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("content"));
+        QDir().mkpath(folder);
+        QImage picture(StartRect.size(), QImage::Format_RGB32);
+        picture.fill(Green);
+        if (!picture.save(QDir(folder).filePath(QStringLiteral("green.png"))))
+            return nullptr;
+        QDir().mkpath(dataFolder());
+        QFile::remove(dayLog(JovConfig::CONFIG_ID_MAIN));
+        JovConfig config;
+        config.setDirPath(dataFolder());
+        if (!config.load(nullptr))
+            return nullptr;
+        config.setDataDirPath(folder);
+        config.setDuration(600000);
+        config.setEnableLogging(true);
+        config.setTransTypeNumber(0);
+        config.setMotionEffectType(MotionEffect::AnimationType_None);
+        config.setWindowRect(StartRect);
+        if (!config.save(nullptr))
+            return nullptr;
+        QProcess *player = startPlayer({});
+        return waitForServer(JovConfig::CONFIG_ID_MAIN) ? player : nullptr;
+    }
+
+    // Waits until the row holds the rectangle, or the player has ended.
+    static void waitForStoredRect(QProcess *player, const QRect &rect)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && player->state() == QProcess::Running && storedRect() != rect)
+            QTest::qWait(100);
+        QVERIFY2(player->state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the player ended: %1, code %2")
+                                .arg(player->exitStatus() == QProcess::CrashExit ? "crashed" : "exited")
+                                .arg(player->exitCode())));
+        QCOMPARE(storedRect(), rect);
+    }
+
+    // The player has handled what came before: a rectangle sent after it reaches the row.
+    static void takesMarker(QProcess *player)
+    {
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(MarkerRect)),
+                 JovIpcCommand::Param_ACT);
+        waitForStoredRect(player, MarkerRect);
+    }
+
+    static void quit(QProcess *player)
+    {
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+        QVERIFY(player->waitForFinished(15000));
+        QCOMPARE(player->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player->exitCode(), 0);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(!desktop().isEmpty()); }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            for (int i = 0; i < m_players.size(); ++i)
+                qWarning().noquote() << "player" << i << ":\n" << errorOutput(i).right(3000);
+        }
+        for (QProcess *player : qAsConst(m_players)) {
+            if (player->state() != QProcess::NotRunning) {
+                player->kill();
+                player->waitForFinished(5000);
+            }
+        }
+        qDeleteAll(m_players);
+        m_players.clear();
+    }
+
+    void rectanglesNoScreenCanShow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<bool>("resizes"); // the window then fills the screens
+
+        QTest::newRow("32768 square") << "SET_RECT" << "0,0,32768,32768" << true;
+        QTest::newRow("INT_MAX square") << "SET_RECT" << "0,0,2147483647,2147483647" << true;
+        QTest::newRow("INT_MIN origin, INT_MAX size") << "SET_RECT" << "-2147483648,-2147483648,2147483647,2147483647"
+                                                      << true;
+        QTest::newRow("SET_SIZE 10^9") << "SET_SIZE" << "1000000000,1000000000" << false;
+    }
+
+    void rectanglesNoScreenCanShow()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, parameter);
+        QFETCH(bool, resizes);
+        QProcess *player = startMainWindow();
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(StartRect), 30000);
+
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, command, parameter), JovIpcCommand::Param_ACT);
+        if (resizes)
+            waitForStoredRect(player, desktop());
+        if (QTest::currentTestFailed())
+            return;
+        takesMarker(player);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_GetRunning), JovIpcCommand::Param_True);
+        QVERIFY(desktop().contains(storedRect()));
+        quit(player);
+    }
+
+    void moveToAPointOnNoScreen_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::newRow("beyond the bottom right") << "99999,99999";
+        QTest::newRow("before the top left") << "-5000,-5000";
+    }
+
+    void moveToAPointOnNoScreen()
+    {
+        QFETCH(QString, point);
+        QProcess *player = startMainWindow();
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(StartRect), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRect(), StartRect, 10000);
+
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_MoveToScreen, point), JovIpcCommand::Param_ACT);
+        // either the refusal is logged, or the window has gone somewhere and its row with it
+        const QString logged = QStringLiteral("no screen at %1").arg(point);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(logged) || storedRect() != StartRect, 15000);
+        QCOMPARE(storedRect(), StartRect);
+        QVERIFY(showsPicture(StartRect));
+        QVERIFY(logHas(logged));
+        quit(player);
+        QCOMPARE(storedRect(), StartRect);
+    }
+
+    void refusedIdsLeaveTheMainWindowAlone()
+    {
+        QProcess *main = startMainWindow();
+        QVERIFY(main);
+        const ino_t inode = socketInode(JovConfig::CONFIG_ID_MAIN);
+        QVERIFY(inode != 0);
+        QCOMPARE(socketPeerPid(JovConfig::CONFIG_ID_MAIN), main->processId());
+
+        for (const QString id : { QStringLiteral("WID000000000"), QStringLiteral("WID000000005"), QStringLiteral("WID000000010") }) {
+            const int index = m_players.size();
+            QProcess *intruder = startPlayer({ QStringLiteral("--id"), id });
+            QVERIFY2(intruder->waitForFinished(20000), qPrintable(id));
+            QCOMPARE(intruder->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(intruder->exitCode() != 0, qPrintable(id));
+            QVERIFY2(errorOutput(index).contains(id), qPrintable(errorOutput(index)));
+            QCOMPARE(socketInode(JovConfig::CONFIG_ID_MAIN), inode);
+            QCOMPARE(socketPeerPid(JovConfig::CONFIG_ID_MAIN), main->processId());
+        }
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_GetRunning), JovIpcCommand::Param_True);
+        quit(main);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestPlayerGuard test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_player_guard.moc"
