@@ -670,9 +670,12 @@ void JovConfig::setId(const QString &id)
 {
     if (!validateId(id))
         return;
+    const auto rowOf = [](const QString &windowId) { return windowId.isEmpty() ? CONFIG_ID_MAIN : windowId; };
+    const QString rowBefore = rowOf(m_id);
     if (store(m_id, id)) {
         // another row: its stored values are unknown to this record
-        m_rowRead = false;
+        if (rowOf(id) != rowBefore)
+            m_seenRow.clear();
         m_rowDigest.clear();
         emit idChanged();
         emit isSubTypeChanged(isSubType());
@@ -992,7 +995,7 @@ QString JovConfig::dirPath() const
 void JovConfig::setDirPath(const QString &folder)
 {
     if (store(m_dirPath, folder))
-        m_rowRead = false;
+        m_seenRow.clear();
     setupDatabase();
 }
 
@@ -1796,18 +1799,53 @@ QVariantMap JovConfig::loadAndGetParamsFromDataBase(
 
 bool JovConfig::saveWindowName()
 {
-    return JovDatabase::saveWindowName(m_id, m_name);
+    using namespace JovDefs;
+    return writeRow({ { NameStrs::Name, m_name } }, false, nullptr);
 }
 
 bool JovConfig::saveAutoStart()
 {
-    return JovDatabase::saveAutoStart(m_id, m_autoStart);
+    using namespace JovDefs;
+    return writeRow({ { NameStrs::AutoStart, m_autoStart } }, false, nullptr);
 }
 
 bool JovConfig::saveWindowInfo(QString *message)
 {
-    return JovDatabase::saveWindowInfo(
-        m_id.isEmpty() ? CONFIG_ID_MAIN : m_id, getJsonStringOfWindow(), message);
+    using namespace JovDefs;
+    return writeRow({ { GroupStrs::Window, getJsonStringOfWindow() } }, false, message);
+}
+
+bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message)
+{
+    using namespace JovDefs;
+    const QString unread = tr("The settings have not been read from the database yet, so they were not saved.");
+    // only a row that is missing may be written unread, by making it: no need to look
+    if (!rowRead() && !insertWhenMissing) {
+        if (message)
+            *message = unread;
+        return false;
+    }
+    JovDatabase::RowWrite write;
+    write.values = values;
+    write.values.insert(NameStrs::Id, m_id.isEmpty() ? CONFIG_ID_MAIN : m_id);
+    write.values.insert(NameStrs::UpdateTime, getCurrentDateTimeString());
+    write.seen = m_seenRow;
+    if (insertWhenMissing)
+        write.rowWhenMissing = getMappedParams();
+    QSqlDatabase db = getDataBaseObject();
+    if (!JovDatabase::writeRow(write, db, message)) {
+        // values that never came from the row must not replace what it holds
+        if (write.unread && message)
+            *message = unread;
+        return false;
+    }
+    // what others wrote stays unseen until the next read, which the changed file brings and which
+    // applies it here; until then later writes keep it too
+    const QVariantMap seen = m_seenRow;
+    m_seenRow = write.stored;
+    for (const QString &column : qAsConst(write.kept))
+        m_seenRow.insert(column, seen.value(column));
+    return true;
 }
 
 QString JovConfig::getNewSubId(bool reserve) const
@@ -1833,6 +1871,10 @@ bool JovConfig::loadFromDataBasePartially(const QStringList &columns, QSqlDataba
     const QVariantMap values = JovDatabase::loadColumnsFromDataBase(columns, db, rowId, message, &ok);
     if (!ok)
         return false;
+    if (rowRead()) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_seenRow.insert(it.key(), it.value());
+    }
     bool applied = false;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QVariant &value = it.value();
@@ -1994,9 +2036,10 @@ bool JovConfig::load(QString *message)
         if (!createDataBase(message))
             return false;
         QSqlDatabase db = getDataBaseObject();
-        if (!insertValueToDataBase(getMappedParams(), db, message))
+        const QVariantMap row = getMappedParams();
+        if (!insertValueToDataBase(row, db, message))
             return false;
-        m_rowRead = true;
+        m_seenRow = row;
     }
     RowRead outcome = RowRead::Failed;
     if (readFromDataBase(message, true, false, &outcome))
@@ -2020,6 +2063,8 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     QSqlDatabase db = getDataBaseObject();
     const QString fileStamp = databaseFileStamp(db.databaseName());
     if (!force && !fileStamp.isEmpty() && fileStamp == m_databaseFileStamp) {
+        if (!m_retryForce)
+            stopReadRetry();
         if (outcome)
             *outcome = RowRead::Done;
         return true;
@@ -2028,10 +2073,13 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     if (!db.isOpen() && !db.open()) {
         if (message)
             *message = tr("Unable to open the database of the config.");
+        retryReadLater(createIfMissing, force);
         return false;
     }
-    if (createIfMissing && !createDataBase(message))
+    if (createIfMissing && !createDataBase(message)) {
+        retryReadLater(createIfMissing, force);
         return false;
+    }
 
     if (m_id.isEmpty())
         setId(CONFIG_ID_MAIN);
@@ -2045,6 +2093,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         // a read that failed says nothing about the row: never create or migrate over it
         if (failed) {
             db.close();
+            retryReadLater(createIfMissing, force);
             return false;
         }
         if (outcome)
@@ -2052,6 +2101,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         // a sub window's row is made by the main window; one that is gone was deleted and stays so
         if (!createIfMissing || sub) {
             db.close();
+            stopReadRetry();
             m_rowMissing = sub;
             if (sub && message)
                 *message = tr("The settings of the sub window %1 do not exist.").arg(id);
@@ -2059,17 +2109,21 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         }
         if (id == CONFIG_ID_MAIN)
             loadFromFile();
-        const bool inserted = insertValueToDataBase(getMappedParams(), db, message);
+        const QVariantMap newRow = getMappedParams();
+        const bool inserted = insertValueToDataBase(newRow, db, message);
         db.close();
-        if (inserted) {
-            m_databaseFileStamp = fileStamp;
-            m_rowRead = true;
-            if (outcome)
-                *outcome = RowRead::Done;
+        if (!inserted) {
+            retryReadLater(createIfMissing, force);
+            return false;
         }
-        return inserted;
+        stopReadRetry();
+        m_databaseFileStamp = fileStamp;
+        m_seenRow = newRow;
+        if (outcome)
+            *outcome = RowRead::Done;
+        return true;
     }
-    m_rowRead = true;
+    m_seenRow = row;
     m_rowMissing = false;
     if (outcome)
         *outcome = RowRead::Done;
@@ -2126,8 +2180,12 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         setExpandVideoPlaybackBuffer(false);
     }
     // the main row may still hold changes this read could not see
-    if (!mainReadFailed)
+    if (mainReadFailed) {
+        retryReadLater(createIfMissing, force);
+    } else {
+        stopReadRetry();
         m_databaseFileStamp = fileStamp;
+    }
     return true;
 }
 
@@ -2158,25 +2216,37 @@ bool JovConfig::saveToDataBase(QString *message)
         if (!createDataBase(message))
             return false;
     }
-    QSqlDatabase db = getDataBaseObject();
-    if (!m_rowRead) {
-        // values that never came from the row must not replace what it holds
-        bool found = false;
-        bool failed = false;
-        const QString id = m_id.isEmpty() ? CONFIG_ID_MAIN : m_id;
-        (void)JovDatabase::loadAndGetParamsFromDataBase(db, id, message, &found, &failed);
-        if (failed)
-            return false;
-        if (found) {
-            if (message)
-                *message = tr("The settings have not been read from the database yet, so they were not saved.");
-            return false;
-        }
+    return writeRow(getMappedParams(), true, message);
+}
+
+void JovConfig::retryReadLater(bool createIfMissing, bool force)
+{
+    m_retryCreate = m_retryCreate || createIfMissing;
+    m_retryForce = m_retryForce || force;
+    if (!m_readRetryTimer) {
+        m_readRetryTimer = new QTimer(this);
+        m_readRetryTimer->setInterval(ReadRetryMs);
+        connect(m_readRetryTimer, &QTimer::timeout, this, &JovConfig::retryRead);
     }
-    if (!updateDataBase(getMappedParams(), db, message, true))
-        return false;
-    m_rowRead = true;
-    return true;
+    if (!m_readRetryTimer->isActive())
+        m_readRetryTimer->start();
+}
+
+void JovConfig::retryRead()
+{
+    // the settings pane drops some values while the setters are locked; a file that another process
+    // holds locked is looked at again next time instead of blocking this thread for the busy timeout
+    if (setterLocked() || !JovDatabase::readableNow(getDataBaseObject().databaseName()))
+        return;
+    readFromDataBase(nullptr, m_retryCreate, m_retryForce, nullptr);
+}
+
+void JovConfig::stopReadRetry()
+{
+    m_retryCreate = false;
+    m_retryForce = false;
+    if (m_readRetryTimer)
+        m_readRetryTimer->stop();
 }
 
 int JovConfig::versionCompare(const QString &a, const QString &b, bool *ok)

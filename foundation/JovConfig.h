@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QTimer;
+
 namespace Pyra {
 
 // The settings of one player window. Lives on the GUI thread; worker threads may call the getters
@@ -369,6 +371,8 @@ public:
     bool loadFromDataBase(QString *message, bool createIfMissing, bool force);
     // The last read found no row for this sub window: it was deleted (a sub window never makes its row).
     [[nodiscard]] bool rowMissing() const { return m_rowMissing; }
+    // Milliseconds between the reads that follow a failed one, until one succeeds.
+    static constexpr int ReadRetryMs = 1000;
     Q_INVOKABLE void reloadLator();
     Q_INVOKABLE bool save(QString *message = nullptr);
     bool saveToDataBase(QString *message);
@@ -502,6 +506,13 @@ private:
     void applySharedGroups(const QVariantMap &row);
     enum class RowRead { Done, Missing, Failed };
     bool readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome);
+    // The row of this window has been read (or made) by this record: only then is it written.
+    [[nodiscard]] bool rowRead() const { return !m_seenRow.isEmpty(); }
+    // Writes the columns over this window's row, keeping what others wrote since this record read it.
+    bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message);
+    void retryReadLater(bool createIfMissing, bool force);
+    void retryRead();
+    void stopReadRetry();
 
     static QAtomicPointer<JovConfig> s_instance;
 
@@ -519,8 +530,12 @@ private:
     QDateTime m_mainRowTime; // the main row's UpdateTime as last compared
     QByteArray m_mainRowDigest; // the main row's shared groups as last compared
     QByteArray m_rowDigest; // this window's row as last read
-    // this window's row was read (or written by this record): only then may save() write over it
-    bool m_rowRead = false;
+    // this window's row as last read or written by this record; empty until then, and no write of
+    // the row goes ahead while it is
+    QVariantMap m_seenRow;
+    QTimer *m_readRetryTimer = nullptr; // reads again after a read that failed
+    bool m_retryCreate = false;
+    bool m_retryForce = false;
     bool m_rowMissing = false;
     QStringList m_tableColumns;
     QHash<QString, int> m_paramTypes; // column name -> column number

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -101,6 +103,13 @@ void bindRow(QSqlQuery &query, const QVariantMap &row)
 QString subIdOf(int number)
 {
     return QStringLiteral("%1%2").arg(JovDatabase::idPrefix()).arg(number, 9, 10, QLatin1Char('0'));
+}
+
+// A value as SQLite keeps it once bound: empty texts and NULL alike, booleans as 0 or 1.
+QByteArray storedBytes(const QVariant &value)
+{
+    const QVariant bound = bindable(value);
+    return bound.isNull() ? QByteArray() : bound.toByteArray();
 }
 
 // Runs a prepared counting statement with the value bound to the placeholder; -1 on failure.
@@ -524,6 +533,126 @@ QVariantMap JovDatabase::loadColumnsFromDataBase(
     if (ok)
         *ok = gotRow;
     return result;
+}
+
+bool JovDatabase::sameStoredValue(const QString &column, const QVariant &a, const QVariant &b)
+{
+    const QByteArray left = storedBytes(a);
+    const QByteArray right = storedBytes(b);
+    if (left == right)
+        return true;
+    if (columnNumber(column) < columnNumber(JovDefs::GroupStrs::Window))
+        return false;
+    // the same settings written by another program may differ in spacing or key order
+    QJsonParseError leftError;
+    QJsonParseError rightError;
+    const QJsonDocument leftJson = QJsonDocument::fromJson(left, &leftError);
+    const QJsonDocument rightJson = QJsonDocument::fromJson(right, &rightError);
+    return leftError.error == QJsonParseError::NoError && rightError.error == QJsonParseError::NoError
+        && leftJson == rightJson;
+}
+
+bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
+{
+    const QString idColumn = JovDefs::NameStrs::Id;
+    const QString timeColumn = JovDefs::NameStrs::UpdateTime;
+    write.stored.clear();
+    write.kept.clear();
+    write.unread = false;
+    if (!write.values.contains(idColumn)) {
+        setMessage(message, MsgNoId);
+        return false;
+    }
+    const QString id = write.values.value(idColumn).toString();
+    if (id.isEmpty()) {
+        setMessage(message, MsgEmptyId);
+        return false;
+    }
+    if (!checkColumns(write.values.keys(), message))
+        return false;
+    bool openedHere = false;
+    if (!openIfNeeded(db, &openedHere)) {
+        setMessage(message, MsgOpenConfiguration);
+        return false;
+    }
+    const auto exec = [&db](const QString &sql, QString *error) {
+        QSqlQuery query(db);
+        const bool done = query.exec(sql);
+        if (!done && error)
+            *error = query.lastError().text();
+        return done;
+    };
+    const auto fail = [&](const QString &text) {
+        exec(QStringLiteral("ROLLBACK"), nullptr);
+        closeIf(db, openedHere);
+        if (message && !text.isEmpty())
+            *message = text;
+        return false;
+    };
+    // the write lock first: no other writer comes between this read and the write
+    QString error;
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
+        closeIf(db, openedHere);
+        setMessage(message, MsgExecute, error);
+        return false;
+    }
+    QString text;
+    bool found = false;
+    bool failed = false;
+    const QVariantMap current = loadAndGetParamsFromDataBase(db, id, &text, &found, &failed);
+    if (failed)
+        return fail(text);
+    if (!found) {
+        if (write.rowWhenMissing.isEmpty() || !insertValueToDataBase(write.rowWhenMissing, db, &text))
+            return fail(text);
+    } else if (write.seen.isEmpty()) {
+        write.unread = true;
+        return fail(QString());
+    } else {
+        QVariantMap values;
+        for (auto it = write.values.cbegin(); it != write.values.cend(); ++it) {
+            const QString &column = it.key();
+            if (column != idColumn && column != timeColumn && write.seen.contains(column)
+                && !sameStoredValue(column, current.value(column), write.seen.value(column))) {
+                write.kept << column;
+                continue;
+            }
+            values.insert(column, it.value());
+        }
+        if (!updateDataBase(values, db, &text))
+            return fail(text);
+    }
+    write.stored = loadAndGetParamsFromDataBase(db, id, &text, &found, &failed);
+    if (!found) {
+        write.stored.clear();
+        return fail(text);
+    }
+    if (!exec(QStringLiteral("COMMIT"), &error)) {
+        write.stored.clear();
+        return fail(QCoreApplication::translate(MessageContext, MsgExecute).arg(error));
+    }
+    closeIf(db, openedHere);
+    return true;
+}
+
+bool JovDatabase::readableNow(const QString &path)
+{
+    if (!QFile::exists(path))
+        return true;
+    const QString name = createConnectionIdForCurrentThread() + QStringLiteral("-probe");
+    bool readable = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            readable = query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && query.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return readable;
 }
 
 bool JovDatabase::saveWindowName(const QString &id, const QString &name, QString *message)

@@ -55,6 +55,23 @@ public:
     // itself failed (so nothing is known about the row).
     [[nodiscard]] static QVariantMap loadAndGetParamsFromDataBase(QSqlDatabase &db, const QString &id,
         QString *message = nullptr, bool *found = nullptr, bool *failed = nullptr);
+    // A write of some columns of one row that leaves alone what others wrote since the writer's read.
+    struct RowWrite
+    {
+        QVariantMap values; // the columns to write, Id included
+        QVariantMap seen; // the row as the writer last read or wrote it; empty when it never did
+        QVariantMap rowWhenMissing; // inserted when the row is missing; empty: a missing row fails
+        QVariantMap stored; // out: the row as it stands after the write
+        QStringList kept; // out: columns left as stored, since another writer changed them
+        bool unread = false; // out: refused, the row exists and the writer never read it
+    };
+    // In one write transaction: reads the row, leaves out every column (but Id and UpdateTime) whose
+    // stored value differs from the seen one, writes the rest and reads the row back.
+    static bool writeRow(RowWrite &write, QSqlDatabase &db, QString *message = nullptr);
+    // Whether two values of the column are stored alike; settings groups compare by their JSON content.
+    [[nodiscard]] static bool sameStoredValue(const QString &column, const QVariant &a, const QVariant &b);
+    // Whether the file can be read at this moment, without waiting for another connection's lock.
+    [[nodiscard]] static bool readableNow(const QString &path);
     // Reads the named columns of the row of the id; ok is false on any failure or when no row came back.
     [[nodiscard]] static QVariantMap loadColumnsFromDataBase(const QStringList &columns, QSqlDatabase &db,
         const QString &id, QString *message = nullptr, bool *ok = nullptr);

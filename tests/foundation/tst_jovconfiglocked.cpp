@@ -1,6 +1,7 @@
 #include "JovConfig.h"
 #include "JovDatabase.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -12,18 +13,32 @@ using Pyra::JovDatabase;
 
 namespace {
 
-int storedDuration()
+QVariantMap storedRow()
 {
     QSqlDatabase db = JovDatabase::getDatabase();
     bool found = false;
     const QVariantMap row
         = JovDatabase::loadAndGetParamsFromDataBase(db, QStringLiteral("WID000000001"), nullptr, &found);
     db.close();
-    return QJsonDocument::fromJson(row.value(QStringLiteral("Content")).toByteArray())
+    return row;
+}
+
+int storedDuration()
+{
+    return QJsonDocument::fromJson(storedRow().value(QStringLiteral("Content")).toByteArray())
         .object()
         .value(QStringLiteral("Duration"))
         .toInt(-1);
 }
+
+QRect storedRect()
+{
+    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
+        .value(QStringLiteral("Rect"))
+        .toRect();
+}
+
+const QRect StoredRect(123, 45, 555, 444);
 
 } // namespace
 
@@ -43,14 +58,22 @@ void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
         first.setDirPath(dir.path());
         QVERIFY(first.load());
         first.setDuration(4242);
+        first.setWindowRect(StoredRect);
         QVERIFY(first.save());
     }
     QCOMPARE(storedDuration(), 4242);
+    const QVariantMap stored = storedRow();
 
     QProcess holder;
     holder.start(QStringLiteral(JOVDATABASE_WRITER), { dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    // the look that the later reads take first does not wait for the lock
+    const QString file = dir.filePath(QStringLiteral("AppConfig.db"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!JovDatabase::readableNow(file));
+    QVERIFY(clock.elapsed() < JovDatabase::BusyTimeoutMs / 2);
 
     // the start-up read waits out the busy timeout and fails: that is no success
     JovConfig config;
@@ -62,19 +85,30 @@ void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(10000));
     QCOMPARE(holder.exitCode(), 0);
+    QVERIFY(JovDatabase::readableNow(file));
 
-    // values that were never read from the row do not replace it
+    // values that were never read from the row replace no part of it
+    QCOMPARE(config.windowRect(), QRect(100, 100, 800, 600));
     message.clear();
     QVERIFY(!config.save(&message));
     QVERIFY(!message.isEmpty());
-    QCOMPARE(storedDuration(), 4242);
+    message.clear();
+    QVERIFY(!config.saveWindowInfo(&message));
+    QVERIFY(!message.isEmpty());
+    QVERIFY(!config.saveWindowName());
+    QVERIFY(!config.saveAutoStart());
+    QCOMPARE(storedRow(), stored);
+
+    // the record reads again by itself and takes the stored values
+    QTRY_COMPARE_WITH_TIMEOUT(config.windowRect(), StoredRect, 15000);
+    QCOMPARE(config.duration(), 4242);
+    QCOMPARE(storedRow(), stored);
 
     // once the row has been read, saving works again
-    QVERIFY(config.load());
-    QCOMPARE(config.duration(), 4242);
     config.setDuration(5000);
     QVERIFY(config.save());
     QCOMPARE(storedDuration(), 5000);
+    QCOMPARE(storedRect(), StoredRect);
 }
 
 QTEST_MAIN(TestJovConfigLocked)

@@ -235,10 +235,13 @@ private slots:
         prepareSettings({QStringLiteral("a.png")}, 1000);
         const QString id = JovConfig::CONFIG_ID_MAIN;
         const int linesBefore = contentStartPaths(dayLog(id)).size();
+        const qsizetype logBefore = logLines(dayLog(id)).size();
         QProcess *player = startPlayer({QStringLiteral("--openSettings")});
         QVERIFY(waitForServer(id));
-        QTest::qWait(3000);
-        QCOMPARE(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(), 1);
+        // the pane opens after the set-up that held playback back: nothing starts it from then on
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !logLines(dayLog(id)).mid(logBefore).filter(QStringLiteral("Settings view shown")).isEmpty(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(), 1, 30000);
         QCOMPARE(contentStartPaths(dayLog(id)).size(), linesBefore);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
         QVERIFY(player->waitForFinished(5000));

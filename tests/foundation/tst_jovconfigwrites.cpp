@@ -1,0 +1,216 @@
+// Writes of a window's settings row: none before the record has read the row, and none that replaces
+// what another writer put there since the record last read it.
+#include "JovConfig.h"
+#include "JovDatabase.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using Pyra::JovConfig;
+using Pyra::JovDatabase;
+
+namespace {
+
+const QString MainId = QStringLiteral("WID000000001");
+
+QVariantMap storedRow()
+{
+    QSqlDatabase db = JovDatabase::getDatabase();
+    bool found = false;
+    const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, MainId, nullptr, &found);
+    db.close();
+    return found ? row : QVariantMap();
+}
+
+QRect storedRect()
+{
+    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
+        .value(QStringLiteral("Rect"))
+        .toRect();
+}
+
+int storedDuration()
+{
+    return QJsonDocument::fromJson(storedRow().value(QStringLiteral("Content")).toByteArray())
+        .object()
+        .value(QStringLiteral("Duration"))
+        .toInt(-1);
+}
+
+using Writer = std::function<bool(JovConfig &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestJovConfigWrites : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void prepare(JovConfig &config) { config.setDirPath(m_dir.path()); }
+
+    // Another process's write of the main row.
+    void writeAsAnotherProcess(const std::function<void(JovConfig &)> &change)
+    {
+        JovConfig other;
+        prepare(other);
+        QVERIFY(other.load());
+        change(other);
+        QVERIFY(other.save());
+    }
+
+private slots:
+    void init()
+    {
+        JovDatabase::setDatabaseFile(m_dir.filePath(QStringLiteral("AppConfig.db")));
+        JovDatabase::getDatabase().close();
+        QFile::remove(m_dir.filePath(QStringLiteral("AppConfig.db")));
+        writeAsAnotherProcess([](JovConfig &config) {
+            config.setName(QStringLiteral("Hall"));
+            config.setWindowRect(QRect(123, 45, 555, 444));
+            config.setDuration(4242);
+        });
+    }
+
+    void noWriteBeforeTheRowIsRead_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("save") << Writer([](JovConfig &config) { return config.save(); });
+        QTest::newRow("saveWindowInfo") << Writer([](JovConfig &config) { return config.saveWindowInfo(); });
+        QTest::newRow("saveWindowName") << Writer([](JovConfig &config) { return config.saveWindowName(); });
+        QTest::newRow("saveAutoStart") << Writer([](JovConfig &config) { return config.saveAutoStart(); });
+    }
+
+    void noWriteBeforeTheRowIsRead()
+    {
+        QFETCH(Writer, writer);
+        const QVariantMap before = storedRow();
+        QVERIFY(!before.isEmpty());
+
+        JovConfig config;
+        prepare(config);
+        config.setId(MainId);
+        config.setName(QStringLiteral("Default"));
+        config.setAutoStart(true);
+        QVERIFY(!writer(config));
+        QCOMPARE(storedRow(), before);
+
+        // once read, the same write goes ahead
+        QVERIFY(config.load());
+        config.setName(QStringLiteral("Lobby"));
+        config.setWindowRect(QRect(7, 8, 300, 200));
+        QVERIFY(writer(config));
+        QVERIFY(storedRow().value(QStringLiteral("UpdateTime")) != before.value(QStringLiteral("UpdateTime")));
+    }
+
+    // The record saves a row that another writer changed after the record's last read, again and again
+    // without reading in between: the other writer's group stays, the record's own change is written.
+    void outsideWritesSurviveTheSave_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::newRow("save") << Writer([](JovConfig &config) { return config.save(); });
+        QTest::newRow("saveWindowInfo") << Writer([](JovConfig &config) { return config.saveWindowInfo(); });
+    }
+
+    void outsideWritesSurviveTheSave()
+    {
+        QFETCH(Writer, writer);
+        const bool fullSave = QByteArray(QTest::currentDataTag()) == "save";
+        JovConfig player;
+        prepare(player);
+        QVERIFY(player.load());
+        QCOMPARE(player.windowRect(), QRect(123, 45, 555, 444));
+        for (int round = 1; round <= 20; ++round) {
+            const QRect outsideRect(round, 2 * round, 400 + round, 300);
+            writeAsAnotherProcess([&](JovConfig &other) {
+                other.setWindowRect(outsideRect);
+                other.setDuration(1000 + round);
+            });
+            // what the record holds is older than the row
+            player.setWindowRect(QRect(50, 60, 640, 480));
+            player.setMuted(round % 2 == 1);
+            // a second write before any read keeps it as well
+            for (int write = 0; write < 2; ++write) {
+                QVERIFY2(writer(player), qPrintable(QStringLiteral("round %1").arg(round)));
+                QCOMPARE(storedRect(), outsideRect);
+                QCOMPARE(storedDuration(), 1000 + round);
+            }
+            if (fullSave) {
+                const QJsonObject others
+                    = QJsonDocument::fromJson(storedRow().value(QStringLiteral("Others")).toByteArray()).object();
+                QCOMPARE(others.value(QStringLiteral("Muted")).toBool(), round % 2 == 1);
+            }
+        }
+        // the next read brings the record up to the row
+        QVERIFY(player.loadFromDataBase(nullptr, false, true));
+        QCOMPARE(player.windowRect(), QRect(20, 40, 420, 300));
+        QCOMPARE(player.duration(), 1020);
+        // with nothing new in the row, the record's own values are written
+        player.setWindowRect(QRect(50, 60, 640, 480));
+        QVERIFY(writer(player));
+        QCOMPARE(storedRect(), QRect(50, 60, 640, 480));
+    }
+
+    // What counts as a change by another writer: the value as stored, settings groups by their content.
+    void sameStoredValue_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("group, other spacing and order")
+            << "Content" << QVariant(QByteArray(R"({"Duration":5000,"VideoOwnDuration":false})"))
+            << QVariant(QByteArray(R"({ "VideoOwnDuration": false, "Duration": 5000 })")) << true;
+        QTest::newRow("group, other value") << "Content" << QVariant(QByteArray(R"({"Duration":5000})"))
+                                            << QVariant(QByteArray(R"({"Duration":5001})")) << false;
+        QTest::newRow("group, not JSON") << "Windows" << QVariant(QByteArray("{x")) << QVariant(QByteArray("{ x"))
+                                         << false;
+        QTest::newRow("name, empty and NULL") << "Name" << QVariant(QString()) << QVariant() << true;
+        QTest::newRow("name, text not parsed") << "Name" << QVariant(QStringLiteral("{}"))
+                                               << QVariant(QStringLiteral("{ }")) << false;
+        QTest::newRow("flag, bool and integer") << "AutoStart" << QVariant(true) << QVariant(qlonglong(1)) << true;
+        QTest::newRow("flag, other value") << "AutoStart" << QVariant(false) << QVariant(qlonglong(1)) << false;
+    }
+
+    void sameStoredValue()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, same);
+        QCOMPARE(JovDatabase::sameStoredValue(column, a, b), same);
+        QCOMPARE(JovDatabase::sameStoredValue(column, b, a), same);
+    }
+
+    // A row that is gone is made again from the record by a full save; a partial write fails.
+    void missingRowIsMadeOnlyByTheFullSave()
+    {
+        JovConfig config;
+        prepare(config);
+        QVERIFY(config.load());
+        config.setWindowRect(QRect(1, 2, 330, 220));
+        QSqlDatabase db = JovDatabase::getDatabase();
+        {
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("DELETE FROM AppConfig_TBL")));
+        }
+        db.close();
+        QVERIFY(!config.saveWindowInfo());
+        QVERIFY(storedRow().isEmpty());
+        QVERIFY(config.save());
+        QCOMPARE(storedRect(), QRect(1, 2, 330, 220));
+        QCOMPARE(storedDuration(), 4242);
+    }
+};
+
+QTEST_MAIN(TestJovConfigWrites)
+#include "tst_jovconfigwrites.moc"
