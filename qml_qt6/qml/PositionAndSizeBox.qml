@@ -44,8 +44,18 @@ ColumnLayout {
     }
 
     function writeTarget(name, value) {
-        if (itemRoot.target && itemRoot.target[name] !== value)
-            itemRoot.target[name] = value
+        const target = itemRoot.target
+        if (!target || target[name] === value)
+            return
+        // the player's controller bounds a rectangle to the screens before the window takes it
+        const controller = target.controller
+        if (controller && typeof controller.setWindowRect === "function") {
+            const rect = Qt.rect(target.x, target.y, target.width, target.height)
+            rect[name] = value
+            controller.setWindowRect(rect)
+            return
+        }
+        target[name] = value
     }
 
     RowLayout {

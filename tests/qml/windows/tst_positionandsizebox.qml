@@ -26,6 +26,17 @@ Item {
         height: 180
     }
 
+    // a window as the player's: its controller takes every rectangle meant for it
+    Window {
+        id: controlledWindow
+        width: 400
+        height: 300
+        property var asked: []
+        readonly property QtObject controller: QtObject {
+            function setWindowRect(rect) { controlledWindow.asked.push(rect) }
+        }
+    }
+
     Component {
         id: boxComponent
         PositionAndSizeBox {
@@ -121,6 +132,17 @@ Item {
             verify(part(box, "moveToTopLeftButton").activeFocus)
             compare(spin.value, 250)
             compare(smallWindow.width, 250)
+        }
+
+        function test_typedSizeGoesThroughTheController() {
+            controlledWindow.asked = []
+            const box = createBox({ target: controlledWindow })
+            const spin = part(box, "widthSpinBox")
+            spin.value = 2147483647
+            compare(controlledWindow.width, 400)
+            compare(controlledWindow.asked.length, 1)
+            compare(controlledWindow.asked[0].width, 2147483647)
+            compare(controlledWindow.asked[0].height, 300)
         }
 
         function test_moveTo_data() {
