@@ -1818,7 +1818,8 @@ bool JovConfig::saveWindowInfo(QString *message)
 bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message)
 {
     using namespace JovDefs;
-    const QString unread = tr("The settings have not been read from the database yet, so they were not saved.");
+    const QString unread
+        = tr("The settings have not been read from the database yet, so they were not saved.");
     // only a row that is missing may be written unread, by making it: no need to look
     if (!rowRead() && !insertWhenMissing) {
         if (message)

@@ -109,7 +109,8 @@ private slots:
         config.setName(QStringLiteral("Lobby"));
         config.setWindowRect(QRect(7, 8, 300, 200));
         QVERIFY(writer(config));
-        QVERIFY(storedRow().value(QStringLiteral("UpdateTime")) != before.value(QStringLiteral("UpdateTime")));
+        QVERIFY(
+            storedRow().value(QStringLiteral("UpdateTime")) != before.value(QStringLiteral("UpdateTime")));
     }
 
     // The record saves a row that another writer changed after the record's last read, again and again
@@ -146,7 +147,8 @@ private slots:
             }
             if (fullSave) {
                 const QJsonObject others
-                    = QJsonDocument::fromJson(storedRow().value(QStringLiteral("Others")).toByteArray()).object();
+                    = QJsonDocument::fromJson(storedRow().value(QStringLiteral("Others")).toByteArray())
+                          .object();
                 QCOMPARE(others.value(QStringLiteral("Muted")).toBool(), round % 2 == 1);
             }
         }
@@ -172,13 +174,15 @@ private slots:
             << QVariant(QByteArray(R"({ "VideoOwnDuration": false, "Duration": 5000 })")) << true;
         QTest::newRow("group, other value") << "Content" << QVariant(QByteArray(R"({"Duration":5000})"))
                                             << QVariant(QByteArray(R"({"Duration":5001})")) << false;
-        QTest::newRow("group, not JSON") << "Windows" << QVariant(QByteArray("{x")) << QVariant(QByteArray("{ x"))
-                                         << false;
+        QTest::newRow("group, not JSON")
+            << "Windows" << QVariant(QByteArray("{x")) << QVariant(QByteArray("{ x")) << false;
         QTest::newRow("name, empty and NULL") << "Name" << QVariant(QString()) << QVariant() << true;
-        QTest::newRow("name, text not parsed") << "Name" << QVariant(QStringLiteral("{}"))
-                                               << QVariant(QStringLiteral("{ }")) << false;
-        QTest::newRow("flag, bool and integer") << "AutoStart" << QVariant(true) << QVariant(qlonglong(1)) << true;
-        QTest::newRow("flag, other value") << "AutoStart" << QVariant(false) << QVariant(qlonglong(1)) << false;
+        QTest::newRow("name, text not parsed")
+            << "Name" << QVariant(QStringLiteral("{}")) << QVariant(QStringLiteral("{ }")) << false;
+        QTest::newRow("flag, bool and integer")
+            << "AutoStart" << QVariant(true) << QVariant(qlonglong(1)) << true;
+        QTest::newRow("flag, other value")
+            << "AutoStart" << QVariant(false) << QVariant(qlonglong(1)) << false;
     }
 
     void sameStoredValue()

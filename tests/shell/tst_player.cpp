@@ -239,8 +239,10 @@ private slots:
         QProcess *player = startPlayer({QStringLiteral("--openSettings")});
         QVERIFY(waitForServer(id));
         // the pane opens after the set-up that held playback back: nothing starts it from then on
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !logLines(dayLog(id)).mid(logBefore).filter(QStringLiteral("Settings view shown")).isEmpty(), 60000);
+        const auto paneShown = [&] {
+            return !logLines(dayLog(id)).mid(logBefore).filter(QStringLiteral("Settings view shown")).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(paneShown(), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(), 1, 30000);
         QCOMPARE(contentStartPaths(dayLog(id)).size(), linesBefore);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);

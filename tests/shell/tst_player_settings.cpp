@@ -124,12 +124,16 @@ private:
 
     static QRect storedRect()
     {
-        return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
+        return JovConfig::getMapFromJsonStringOfWindow(
+            storedRow().value(QStringLiteral("Windows")).toByteArray())
             .value(QStringLiteral("Rect"))
             .toRect();
     }
 
-    static int storedDuration() { return storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(-1); }
+    static int storedDuration()
+    {
+        return storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(-1);
+    }
 
     void prepareSettings(const QRect &rect, qint64 duration)
     {
@@ -231,7 +235,7 @@ private slots:
             if (!outsideRect) {
                 QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(own)),
                     JovIpcCommand::Param_ACT);
-                // a reload applies the whole window group of a rewritten row: let the move reach the row first
+                // a reload applies the whole window group of a changed row: the move reaches the row first
                 QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(own), 20000);
             }
             const QRect outside(200 + round, 100, 420, 320);
