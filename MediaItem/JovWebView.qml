@@ -1,8 +1,10 @@
 import QtQuick
 import QtWebEngine
 import "WebProfiles.js" as WebProfiles
+import "WebViewPool.js" as WebViewPool
 
-// View of a web item: one web engine view on a background in the item's colour.
+// View of a web item: one web engine view, borrowed from WebViewPool.js once the address is set,
+// on a background in the item's colour.
 Rectangle {
     id: root
 
@@ -32,13 +34,35 @@ Rectangle {
     property int loadStatus: 0
 
     property bool settingDefaultMuted: false
-    readonly property alias webView: webView
+    // the web engine view while this view holds one
+    property Item webView: null
+    // shared with the other views of the same cookie setting and languages
+    readonly property WebEngineProfile engineProfile: WebProfiles.profileFor(
+        root.parentItem ? root.parentItem : root, root.savingCookies, root.httpAcceptLanguage)
 
     x: 0
     y: 0
     width: parentItem ? parentItem.width : 640
     height: parentItem ? parentItem.height : 480
     color: "black"
+
+    // the settings that choose the profile come before the address
+    onUrlChanged: holdWebView()
+    Component.onCompleted: {
+        if (root.url !== "")
+            holdWebView()
+    }
+
+    function holdWebView() {
+        if (root.webView)
+            return root.webView
+        const view = WebViewPool.take(root.parentItem ? root.parentItem : root, root.engineProfile)
+        if (view) {
+            view.lendTo(root)
+            root.webView = view
+        }
+        return view
+    }
 
     function loadStarted() {
         if (itemObject)
@@ -58,24 +82,36 @@ Rectangle {
     function loadSucceded() {
         if (itemObject)
             itemObject.onLoadSucceeded()
-        webView.runJavaScript(
+        const view = root.webView
+        const holder = root
+        view.runScript(
             "window.requestAnimationFrame(function () { window.requestAnimationFrame(function () {}); }); true;",
             function (result) {
-                if (root.itemObject)
-                    root.itemObject.onFirstDraw()
+                if (view.holder === holder && holder.itemObject)
+                    holder.itemObject.onFirstDraw()
             })
     }
 
+    // the web engine view goes back to the pool for a later item
     function destroyItem() {
+        if (root.webView) {
+            const view = root.webView
+            root.webView = null
+            WebViewPool.giveBack(view, root.parentItem ? root.parentItem : root)
+        }
         root.destroy()
     }
 
     function setUrlPreservedUrl() {
-        webView.url = root.preservedUrl
+        const view = holdWebView()
+        if (view)
+            view.url = root.preservedUrl
     }
 
     function setUrlBlankUrl() {
-        webView.url = "about:blank"
+        const view = holdWebView()
+        if (view)
+            view.url = "about:blank"
     }
 
     function setDefaultToMuted() {
@@ -90,39 +126,15 @@ Rectangle {
         id: timer
     }
 
-    WebEngineView {
-        id: webView
+    Connections {
+        target: root.webView
 
-        x: root.webLeft
-        y: root.webTop
-        width: root.webWidth > 0 ? root.webWidth : root.width
-        height: root.webHeight > 0 ? root.webHeight : root.height
-        url: root.url
-        audioMuted: root.audioMuted
-        zoomFactor: root.defaultZoomFactor
-        settings.showScrollBars: root.scrollBars
-        settings.playbackRequiresUserGesture: false
-        layer.enabled: true
-
-        // shared with the other views of the same cookie setting and languages
-        profile: WebProfiles.profileFor(root.parentItem ? root.parentItem : root, root.savingCookies,
-                                        root.httpAcceptLanguage)
-
-        function runLoginScript() {
-            if (!root.loginObject)
-                return
-            webView.forceActiveFocus()
-            webView.runJavaScript(root.loginObject.script(), function (result) {
-                if (root.loginObject)
-                    root.loginObject.setResult(result)
-            })
-        }
-
-        onLoadingChanged: function (loadingInfo) {
-            webView.zoomFactor = root.defaultZoomFactor
+        function onLoadingChanged(loadingInfo) {
+            const view = root.webView
+            view.zoomFactor = root.defaultZoomFactor
             if (root.scriptEnabled && root.loginObject && loadingInfo.status === WebEngineView.LoadSucceededStatus
                     && root.loginObject.runsOn(loadingInfo.url.toString()))
-                root.loginObject.lazyRun(webView, "runLoginScript", root.delay)
+                root.loginObject.lazyRun(view, "runLoginScript", root.delay)
             switch (loadingInfo.status) {
             case WebEngineView.LoadStartedStatus:
                 root.loadStarted()
@@ -140,7 +152,7 @@ Rectangle {
         }
 
         // credentials only for the link's own site, proxy credentials only for the proxy
-        onAuthenticationDialogRequested: function (request) {
+        function onAuthenticationDialogRequested(request) {
             request.accepted = true
             if (request.type === AuthenticationDialogRequest.AuthenticationTypeProxy) {
                 if (root.proxyUser !== "")
@@ -155,16 +167,16 @@ Rectangle {
                 request.dialogReject()
         }
 
-        onContextMenuRequested: function (request) {
+        function onContextMenuRequested(request) {
             request.accepted = true
         }
 
-        onNewWindowRequested: function (request) {
+        function onNewWindowRequested(request) {
             if (root.loadUrlOnNewWindowRequested)
-                webView.url = request.requestedUrl
+                root.webView.url = request.requestedUrl
         }
 
-        onRecentlyAudibleChanged: function (recentlyAudible) {
+        function onRecentlyAudibleChanged(recentlyAudible) {
             if (root.itemObject)
                 root.itemObject.onRecentlyAudiableChanged(recentlyAudible)
         }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <memory>
+
 using namespace Pyra;
 
 namespace {
@@ -132,12 +134,16 @@ private slots:
     void muting();
     void httpAuthentication();
     void destroyView();
+    void engineViewsBounded();
+    void reusedEngineView_data();
+    void reusedEngineView();
 
 private:
     JovWebItem *makeItem(const QString &linkFile);
     QQuickItem *engineView(JovWebItem *item) const;
     QString writeLink(const QByteArray &content);
     QString pageUrl(const QString &name) const;
+    QList<QQuickItem *> liveEngineViews() const;
 
     QTemporaryDir m_dir;
     JovConfig *m_config = nullptr;
@@ -195,6 +201,23 @@ QQuickItem *tst_JovWebItem::engineView(JovWebItem *item) const
 {
     QQuickItem *view = item->visualItem();
     return view ? view->property("webView").value<QQuickItem *>() : nullptr;
+}
+
+QList<QQuickItem *> tst_JovWebItem::liveEngineViews() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QQuickItem *> views;
+    for (QQuickItem *child : m_engine->rootObjects().first()->findChildren<QQuickItem *>()) {
+        if (child->inherits("QQuickWebEngineView"))
+            views << child;
+    }
+    return views;
+}
+
+// a web engine view given back by a gone item has loaded the blank page, or has gone too
+static bool clearedOrGone(const QPointer<QQuickItem> &web)
+{
+    return !web || web->property("cleared").toBool();
 }
 
 void tst_JovWebItem::noViewWithoutHost()
@@ -448,6 +471,111 @@ void tst_JovWebItem::destroyView()
     QCOMPARE(view->objectName(), item->baseItemId());
     delete item;
     QTRY_VERIFY(view.isNull());
+}
+
+// Items come and go two at a time, as in a transition: their web engine views are reused
+// instead of made for each item, and as few are alive as the items need.
+void tst_JovWebItem::engineViewsBounded()
+{
+    const QString link = writeLink("[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8()
+        + "\n[Lumo]\nHttpAcceptLanguage=xx-bounded\n");
+    std::unique_ptr<JovWebItem> shown;
+    int made = 0;
+    int mostAlive = 0;
+    for (int i = 0; i < 10; ++i) {
+        std::unique_ptr<JovWebItem> next(makeItem(link));
+        QVERIFY(next->createVisualItem());
+        QQuickItem *web = engineView(next.get());
+        QVERIFY(web);
+        if (!web->property("counted").toBool()) {
+            web->setProperty("counted", true);
+            ++made;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(next->isContentReady(), 15000);
+        mostAlive = std::max(mostAlive, int(liveEngineViews().size()));
+        QPointer<QQuickItem> goes = shown ? engineView(shown.get()) : nullptr;
+        shown = std::move(next);
+        QTRY_VERIFY_WITH_TIMEOUT(clearedOrGone(goes), 15000);
+    }
+    QVERIFY2(made <= 3, qPrintable(QString::number(made)));
+    QVERIFY2(mostAlive <= 4, qPrintable(QString::number(mostAlive)));
+    shown.reset();
+    QVERIFY(liveEngineViews().size() <= 2);
+}
+
+void tst_JovWebItem::reusedEngineView_data()
+{
+    QTest::addColumn<QByteArray>("first");  // the Lumo settings of the first item; its page is other.html
+    QTest::addColumn<bool>("firstLoads");   // whether the first item's page ever loads
+    QTest::addColumn<QByteArray>("second"); // the Lumo settings of the second item; its page is page.html
+
+    const QByteArray language = "HttpAcceptLanguage=xx-reused\n";
+    QTest::newRow("after a zoomed, placed page") << language + "Left=5\nTop=6\nWidth=300\nHeight=200\nZoomFactor=1.5\nScrollBars=true\n"
+        << true << language;
+    QTest::newRow("after a page still loading") << language << false << language;
+    QTest::newRow("held back after a page") << language << true << language + "LoadOnStart=true\n";
+}
+
+// The second item borrows the first one's web engine view: it shows nothing of the first page,
+// becomes ready only with its own page, and has its own settings.
+void tst_JovWebItem::reusedEngineView()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, firstLoads);
+    QFETCH(QByteArray, second);
+
+    QTcpServer silent; // accepts and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QByteArray firstPage = firstLoads ? pageUrl("other.html").toUtf8()
+                                            : QString("http://127.0.0.1:%1/").arg(silent.serverPort()).toUtf8();
+    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=" + firstPage + "\n[Lumo]\n" + first)));
+    QVERIFY(item->createVisualItem());
+    QPointer<QQuickItem> web = engineView(item.data());
+    QVERIFY(web);
+    if (firstLoads) {
+        QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "other", 15000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || !silent.children().isEmpty(), 15000);
+    }
+    item.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(clearedOrGone(web), 15000);
+    QVERIFY(web);
+    QVERIFY(!web->isVisible());
+
+    const QString page = pageUrl("page.html");
+    QScopedPointer<JovWebItem> next(makeItem(writeLink("[InternetShortcut]\nURL=" + page.toUtf8() + "\n[Lumo]\n" + second)));
+    QStringList seenWhenReady;
+    connect(next.data(), &JovAbstractMediaItem::isContentReadyChanged, this, [&] {
+        if (QQuickItem *shown = engineView(next.data()))
+            seenWhenReady << shown->property("url").toUrl().toString();
+    });
+    QQuickItem *view = next->createVisualItem();
+    QVERIFY(view);
+    QCOMPARE(engineView(next.data()), web.data());
+    QVERIFY(web->isVisible());
+    QCOMPARE(web->parentItem(), view);
+    QCOMPARE(web->x(), 0.0);
+    QCOMPARE(web->y(), 0.0);
+    QCOMPARE(web->width(), view->width());
+    QCOMPARE(web->height(), view->height());
+    QCOMPARE(web->property("zoomFactor").toDouble(), 1.0);
+    QCOMPARE(web->property("audioMuted").toBool(), false);
+
+    QTRY_VERIFY_WITH_TIMEOUT(next->isContentReady(), 15000);
+    const QString ownPage = next->loadOnStart() ? QString("about:blank") : page;
+    QCOMPARE(seenWhenReady, QStringList{ownPage});
+    QCOMPARE(web->property("url").toUrl().toString(), ownPage);
+    QVERIFY(web->property("title").toString() != "other");
+    if (next->loadOnStart()) {
+        next->start();
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
+    QCOMPARE(web->property("zoomFactor").toDouble(), 1.0);
+    auto *settings = web->property("settings").value<QObject *>();
+    QVERIFY(settings);
+    QCOMPARE(settings->property("showScrollBars").toBool(), false);
 }
 
 int main(int argc, char **argv)

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QUrl>
 #include <QtTest>
 
 using namespace Pyra;
@@ -238,6 +239,29 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 lines over %3 passes").arg(name).arg(count).arg(seen)));
             QVERIFY(!contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).contains(name));
         }
+        quitPlayer();
+    }
+
+    // Web pages one after the other, each shown in a web view that an earlier one had; the
+    // player quits cleanly with a page on screen and the views it keeps for later pages.
+    void webPagesTakeTurns()
+    {
+        const QStringList pages { QStringLiteral("red.html"), QStringLiteral("green.html") };
+        for (const QString &page : pages) {
+            const QString name = page.chopped(5);
+            const QString path = m_dir.filePath(page);
+            const QByteArray colour = name == QLatin1String("red") ? "#ff0000" : "#00ff00";
+            QVERIFY(TestSupport::writeFile(path, "<!DOCTYPE html><html><body style='margin:0;background:" + colour
+                                                     + "'></body></html>"));
+            QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(name + QStringLiteral(".url")),
+                "[InternetShortcut]\nURL=" + QUrl::fromLocalFile(path).toEncoded() + "\n"));
+        }
+        startPlayer(700);
+        // the log names a web item by its page
+        QVERIFY2(watch([&pages]() { return passes(pages) >= 3; }, 90000),
+                 qPrintable(contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).join(' ')));
+        QVERIFY2(m_seen.contains(QStringLiteral("red")) && m_seen.contains(QStringLiteral("green")),
+                 qPrintable(m_seen.join(' ')));
         quitPlayer();
     }
 
