@@ -35,7 +35,6 @@
 #include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWebEngineProfile>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -114,10 +113,6 @@ void JovManager::setConfig(JovConfig *config)
     attachObjectToQmlEngine(m_engine, m_config, QStringLiteral("appconfig"));
     if (m_config->hideCursor())
         QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-    if (QQuickWebEngineProfile *profile = QQuickWebEngineProfile::defaultProfile()) {
-        profile->setHttpCacheType(QQuickWebEngineProfile::HttpCacheType(m_config->httpCacheType()));
-        profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::ForcePersistentCookies);
-    }
     if (m_windowManager) {
         m_windowManager->setConfig(m_config);
     } else {

@@ -24,12 +24,12 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopedPointer>
 #include <QSharedMemory>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -124,7 +124,10 @@ bool takeProcessIdBlock(QSharedMemory &block)
 int main(int argc, char *argv[])
 {
     Pyra::JovHeap::setUp();
-    QtWebEngineQuick::initialize();
+    // The web engine's library loads with the first web view, not with the program; its views
+    // draw through OpenGL contexts shared with one that the application object makes.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QApplication app(argc, argv);
 
     parseCommandLineArgs(app.arguments());

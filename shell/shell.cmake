@@ -30,7 +30,7 @@ endif()
 # The player program, at Vistrela.app/Contents/MacOS/Vistrela in the build tree.
 if(TARGET vistrela_shell)
     add_executable(Vistrela "${CMAKE_CURRENT_SOURCE_DIR}/main.cpp")
-    target_link_libraries(Vistrela PRIVATE vistrela_shell vistrela_qml Qt6::WebEngineQuick Qt6::QuickControls2)
+    target_link_libraries(Vistrela PRIVATE vistrela_shell vistrela_qml Qt6::QuickControls2)
     set_target_properties(Vistrela PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VISTRELA_BIN_DIR}")
 endif()
 

@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtTest>
 
 #include <csignal>
@@ -247,6 +248,41 @@ private slots:
         QCOMPARE(contentStartPaths(dayLog(id)).size(), linesBefore);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
         QVERIFY(player->waitForFinished(5000));
+    }
+
+    // The web engine's library is loaded with the first web page, not with the program: pictures
+    // play without it.
+    void webEngineLoadsWithTheFirstWebPage()
+    {
+        prepareSettings({ QStringLiteral("a.png"), QStringLiteral("b.png") }, 3000);
+        const QString page = m_dir.filePath(QStringLiteral("page.html"));
+        QFile html(page);
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<!DOCTYPE html><html><body style='background:#208080'></body></html>");
+        html.close();
+        QFile link(m_dir.filePath(QStringLiteral("content/c.url")));
+        QVERIFY(link.open(QIODevice::WriteOnly));
+        link.write("[InternetShortcut]\nURL=" + QUrl::fromLocalFile(page).toEncoded() + "\n");
+        link.close();
+        const auto loaded = [](QProcess *player) {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(player->processId()));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+        };
+        const auto started = [](const QString &name) {
+            return logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).filter(QStringLiteral("[Content Start]")).filter(name).size();
+        };
+
+        const int before = started(QStringLiteral("a.png"));
+        QProcess *player = startPlayer({});
+        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        // the web page is prepared half-way through the second picture, 4.5 s after the first one
+        QTRY_VERIFY_WITH_TIMEOUT(started(QStringLiteral("a.png")) > before, 30000);
+        QVERIFY(!loaded(player));
+        QTRY_VERIFY_WITH_TIMEOUT(started(QStringLiteral("c.url")) > 0, 30000);
+        QVERIFY(loaded(player));
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+        QVERIFY(player->waitForFinished(10000));
+        QCOMPARE(player->exitCode(), 0);
     }
 
     // Holidays are matched on the locale's territory, which the C locale lacks: the player says so once
