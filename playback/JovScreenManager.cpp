@@ -32,11 +32,15 @@ namespace {
 // Only the first set-up completion of the process may hold playback back.
 bool g_setupCompletionReported = false;
 
-// Runs a local event loop for one 100 ms step.
-void waitStep()
+// Runs a local event loop for one 100 ms step, or until the item reports ready, fails or goes: the
+// first item after start-up (the logo) must not wait out a whole step when its content is there.
+void waitStep(JovAbstractMediaItem *item)
 {
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    QObject::connect(item, &JovAbstractMediaItem::isContentReadyChanged, &loop, &QEventLoop::quit);
+    QObject::connect(item, &JovAbstractMediaItem::errorOccured, &loop, &QEventLoop::quit);
+    QObject::connect(item, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -443,7 +447,7 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
             if (type != JovDefs::MediaType_Image && type != JovDefs::MediaType_Video
                 && type != JovDefs::MediaType_Web && type != JovDefs::MediaType_PDF)
                 break;
-            waitStep();
+            waitStep(guardItem);
         }
     }
     created.reset();
