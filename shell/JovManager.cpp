@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +47,9 @@ namespace Pyra {
 namespace {
 // The splash screen is told to hide once per process.
 bool g_splashHidden = false;
+// Longest wait for the window's first frame, and for the first item before the pane loads.
+constexpr int StartUpLatestMs = 2000;
+constexpr int PaneLoadLatestMs = 3000;
 } // namespace
 
 JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInfo, QObject *parent)
@@ -91,7 +95,7 @@ JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInf
     connect(this, &JovManager::started, this, &JovManager::onStarted);
     connect(this, &JovManager::paused, this, &JovManager::onPaused);
     connect(this, &JovManager::stopped, this, &JovManager::onStopped);
-    buildMenuBar();
+    // the menu bar comes with the settings pane (loadConfigQml), after the window's first frame
 }
 
 JovManager::~JovManager()
@@ -157,10 +161,15 @@ void JovManager::onDatabaseFileChanged(const QString &path)
 
 void JovManager::setupScreen()
 {
+    createScreen(true);
+}
+
+void JovManager::createScreen(bool autoStart)
+{
     if (m_screenManager)
         return;
     m_screenManager = new JovScreenManager(m_engine, this);
-    m_screenManager->setAutoStartAfterSetup(true);
+    m_screenManager->setAutoStartAfterSetup(autoStart);
     connect(m_screenManager, &JovScreenManager::errorOccured, this, &JovManager::onErrorOccuredInScreen);
     connect(m_screenManager, &JovScreenManager::finished, this, &JovManager::onScreenManagerFinished);
     connect(m_screenManager, &JovScreenManager::currentMediaItemChanged, this, &JovManager::onCurrentMediaItemChanged);
@@ -928,6 +937,8 @@ void JovManager::restoreWindow() {}
 
 void JovManager::loadConfigQml()
 {
+    if (!m_menuBar)
+        buildMenuBar();
     emit requestLoadConfigQml();
     if (m_config) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -963,6 +974,47 @@ void JovManager::loadConfigQml()
     }
     if (m_config->hideControlBarAtRegularIntervals())
         m_periodicBarTimer->start();
+}
+
+// Playback and the settings pane begin when the main document's window has shown its first frame,
+// so that neither holds that frame back; a window that shows none starts them after a while. The
+// screen is set up at once, so that its content is read while the window draws that frame.
+void JovManager::startUpWhenShown()
+{
+    if (m_config && !m_config->openSettings())
+        createScreen(false);
+    if (auto *window = qobject_cast<QQuickWindow *>(rootWindow()))
+        connect(window, &QQuickWindow::frameSwapped, this, &JovManager::startUp,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(StartUpLatestMs, this, &JovManager::startUp);
+}
+
+// The screen starts and the settings pane is loaded once the first item (the start-up logo) has
+// started, so that the logo does not wait for the pane. With "--openSettings" the set-up opens the
+// pane, so the pane comes first and sets the screen up when it has loaded.
+void JovManager::startUp()
+{
+    if (m_startedUp)
+        return;
+    m_startedUp = true;
+    const auto loadPaneOnce = [this] {
+        if (m_configQmlRequested)
+            return;
+        m_configQmlRequested = true;
+        loadConfigQml();
+    };
+    if (!m_screenManager) {
+        loadPaneOnce();
+        return;
+    }
+    if (m_screenManager->state() == JovDefs::PlayingState_SetUp)
+        m_screenManager->start();
+    else
+        m_screenManager->setAutoStartAfterSetup(true);
+    connect(m_screenManager, &JovScreenManager::mediaItemStarted, this, loadPaneOnce,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // a screen whose first item never starts must not keep the settings away
+    QTimer::singleShot(PaneLoadLatestMs, this, loadPaneOnce);
 }
 
 void JovManager::findRootWindowFirstTime()

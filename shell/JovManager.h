@@ -122,6 +122,7 @@ public slots:
     qreal getFontHeight(QFont font) const;
     void callFunctionByName(QString funcName);
     void loadConfigQml();
+    void startUpWhenShown();
     bool isWindowFullScreen() const;
     QRect getWorkingArea() const;
     void moveToScreenAtCursor();
@@ -154,6 +155,7 @@ public slots:
     void onConfigShown();
 
 private slots:
+    void startUp();
     void hideTopBottomBar();
     void showTopBottomBar();
     void correctWindowPosAfterNormalized();
@@ -193,6 +195,8 @@ private:
     bool testMovingHandles(const QPointF &position);
     bool testResizingHandles(const QPointF &position);
     void dragTo(QWindow *window, const QPoint &cursor);
+    // the screen manager, set up, starting by itself after its set-up when autoStart is on
+    void createScreen(bool autoStart);
 
     QQmlApplicationEngine *m_engine = nullptr;
     JovVersionInfo *m_versionInfo = nullptr;
@@ -235,6 +239,8 @@ private:
     QPointer<QWindow> m_wiredWindow;
     bool m_quitting = false;
     bool m_periodicBarWired = false;
+    bool m_startedUp = false;
+    bool m_configQmlRequested = false;
 };
 
 } // namespace Pyra

@@ -29,7 +29,6 @@
 #include <QScopedPointer>
 #include <QSharedMemory>
 #include <QStandardPaths>
-#include <QTimer>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -250,7 +249,7 @@ int main(int argc, char *argv[])
                                    height));
     }
     config.raiseWindowPositionSignals();
-    QTimer::singleShot(10, &manager, &JovManager::loadConfigQml);
+    manager.startUpWhenShown();
 
     const int result = app.exec();
     // whatever ended the loop, the logger thread ends with the process

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Universal
-import QtMultimedia
 import Qt5Compat.GraphicalEffects
 import Vistrela 2.0
 
@@ -162,11 +161,14 @@ Window {
 
     onWindowStateChanged: (windowState) => applyWindowState(windowState)
 
-    // never shown: the multimedia back end needs a video output in the process
-    VideoOutput {
+    // the video output that the multimedia back end needs in the process, made once the window is
+    // up (with the request for the settings pane) and before any video item: starting the back
+    // end takes long and the first frame does not need it
+    Loader {
         id: globalVideoOutput
         anchors.fill: parent
-        visible: false
+        active: false
+        source: "GlobalVideoOutput.qml"
     }
 
     SystemPalette {
@@ -191,6 +193,7 @@ Window {
             rootWindow.hideTopBottomBar()
         }
         function onRequestLoadConfigQml() {
+            globalVideoOutput.active = true
             config.load()
         }
         function onRequestShowConfig() {

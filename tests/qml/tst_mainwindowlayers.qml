@@ -241,6 +241,16 @@ TestCase {
 
     // settings host
 
+    // the multimedia back end starts with the request for the pane, after the window's first frame
+    function test_videoOutputComesWithThePaneRequest() {
+        verify(!item("globalVideoOutput"))
+        fakeManager.requestLoadConfigQml()
+        const output = item("globalVideoOutput")
+        verify(output)
+        verify(!output.visible)
+        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
+    }
+
     function test_settingsRequestBeforeLoadIsIgnored() {
         fakeManager.requestShowConfig()
         fakeManager.requestChangePageToAbout()
