@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTransform>
 
 #include <cmath>
@@ -100,6 +102,12 @@ JovImageProvider::JovImageProvider(QQmlImageProviderBase::ImageType type, QQmlIm
         QMetaObject::invokeMethod(this, &JovImageProvider::updateScreensSize, Qt::QueuedConnection);
 }
 
+JovImageProvider::~JovImageProvider()
+{
+    QMutexLocker locker(&m_aheadLock);
+    m_ahead.waitForFinished();
+}
+
 void JovImageProvider::watchScreen(QScreen *screen)
 {
     connect(screen, &QScreen::availableGeometryChanged, this, &JovImageProvider::updateScreensSize);
@@ -171,7 +179,9 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
                 JovLog::warn(tr("The image file cannot be decoded: %1").arg(path));
         }
     } else {
-        image = renderSvg(path, requestedSize, screensSize());
+        image = takeDrawnAhead(path, requestedSize);
+        if (image.isNull())
+            image = renderSvg(path, requestedSize, screensSize());
         if (image.isNull())
             JovLog::warn(tr("The SVG file cannot be drawn: %1").arg(path));
     }
@@ -184,6 +194,41 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
     if (size)
         *size = image.size();
     return image;
+}
+
+void JovImageProvider::drawAhead(const QString &url)
+{
+    const QUrl address(url);
+    const QString path = address.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + address.path()
+                                                                  : address.toLocalFile();
+    const QSize size = screensSize();
+    {
+        QMutexLocker locker(&m_aheadLock);
+        m_aheadPath = path;
+        m_aheadSize = size;
+        m_ahead = QtConcurrent::run([path, size] { return renderSvg(path, QSize(), size); });
+    }
+    // a start that never shows it does not keep the picture
+    QTimer::singleShot(DrawnAheadKeptMs, this, [this] {
+        QMutexLocker locker(&m_aheadLock);
+        m_aheadPath.clear();
+        m_ahead = QFuture<QImage>();
+    });
+}
+
+QImage JovImageProvider::takeDrawnAhead(const QString &path, const QSize &requestedSize)
+{
+    QFuture<QImage> drawn;
+    {
+        QMutexLocker locker(&m_aheadLock);
+        if (m_aheadPath.isEmpty() || path != m_aheadPath || requestedSize.width() > 0
+            || requestedSize.height() > 0 || m_aheadSize != screensSize())
+            return {};
+        drawn = m_ahead;
+        m_aheadPath.clear();
+        m_ahead = QFuture<QImage>();
+    }
+    return drawn.result();
 }
 
 QPixmap JovImageProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QFuture>
 #include <QImage>
 #include <QMutex>
 #include <QQuickImageProvider>
@@ -19,6 +20,8 @@ class JovImageProvider : public QQuickImageProvider
 public:
     explicit JovImageProvider(QQmlImageProviderBase::ImageType type = QQmlImageProviderBase::Image,
         QQmlImageProviderBase::Flags flags = {});
+    // waits for a picture still being drawn ahead: its drawing needs the application
+    ~JovImageProvider() override;
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
     QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
@@ -39,6 +42,12 @@ public:
     // with both unset the fallback size is used.
     [[nodiscard]] static QImage renderSvg(const QString &path, const QSize &requestedSize, const QSize &fallback);
 
+    // Draws the SVG file of the address on a pool thread now, at the size a request without a
+    // size of its own gets, and keeps the picture for the first such request within
+    // DrawnAheadKeptMs: the start-up logo, which every start shows first, is ready sooner.
+    void drawAhead(const QString &url);
+    static constexpr int DrawnAheadKeptMs = 10000;
+
 public slots:
     void setCorrectingImageOrientationWithExif(bool correcting);
     void updateScreensSize();
@@ -48,11 +57,17 @@ signals:
 
 private:
     void watchScreen(QScreen *screen);
+    // the picture drawn ahead for a request of the file at the screens' size, once; else null
+    QImage takeDrawnAhead(const QString &path, const QSize &requestedSize);
 
     QAtomicInt m_correctingOrientation { 1 };
     mutable QMutex m_sizeLock;
     QSize m_screensSize;
     QSize m_decodeBound;
+    QMutex m_aheadLock;
+    QString m_aheadPath;
+    QSize m_aheadSize;
+    QFuture<QImage> m_ahead;
 };
 
 } // namespace Pyra

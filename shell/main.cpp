@@ -3,6 +3,7 @@
 #include "JovCom.h"
 #include "JovConfig.h"
 #include "JovConfigManager.h"
+#include "JovContentManager.h"
 #include "JovDefs.h"
 #include "JovDirectionModel.h"
 #include "JovHeap.h"
@@ -186,6 +187,8 @@ int main(int argc, char *argv[])
     engine.addImageProvider(QStringLiteral("ImageProvider"), imageProvider);
     JovMediaItemIdManager::setPdfProvider(pdfProvider);
     JovMediaItemIdManager::setImageProvider(imageProvider);
+    // every start shows the logo first: it is drawn while the window starts
+    imageProvider->drawAhead(JovContentManager::createStartupMediaInfo()->uri());
 
     JovManager manager(&engine, &versionInfo);
     manager.setSplashScreenPid(splashPid);

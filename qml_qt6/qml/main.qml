@@ -293,10 +293,17 @@ Window {
             // engine happens to collect it, which a few small objects a view seldom make it do
             property var viewComponents: ({})
 
+            // the first view of every start is an image view (the start-up logo): its document is
+            // compiled while the window draws its first frame
+            Component.onCompleted: {
+                const url = "qrc:/MediaItem/JovImageView.qml"
+                viewComponents[url] = Qt.createComponent(url, Component.Asynchronous)
+            }
+
             // a view of the component at url, child of this host; null when it cannot be made
             function createViewItem(url, name, z) {
                 let component = viewComponents[url]
-                if (!component) {
+                if (!component || component.status !== Component.Ready) {
                     component = Qt.createComponent(url, Component.PreferSynchronous)
                     if (component.status !== Component.Ready) {
                         console.warn(component.errorString())

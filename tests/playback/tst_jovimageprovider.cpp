@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -133,6 +134,34 @@ private slots:
         const QImage upright = JovImageProvider::orientedImage(stored, orientation);
         QCOMPARE(upright.pixel(redAt), qRgb(255, 0, 0));
         QCOMPARE(upright.size(), orientation >= 5 ? QSize(2, 3) : QSize(3, 2));
+    }
+
+    // The picture drawn ahead is what the first request of the file at the screens' size gets,
+    // even when the file has changed since (the start-up logo is a resource and never does);
+    // requests with a size of their own, and the ones after, draw the file again.
+    void svgDrawnAhead()
+    {
+        QVERIFY(write(path("ahead.svg"), svg(400, 100)));
+        JovImageProvider provider;
+        QVERIFY(!provider.screensSize().isEmpty());
+        provider.drawAhead(QUrl::fromLocalFile(path("ahead.svg")).toString());
+        // drawn in green on the pool; then the file turns red
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(write(path("ahead.svg"), svg(400, 100).replace("#00ff00", "#ff0000")));
+        QSize size;
+        const auto green = [](const QImage &image) {
+            return qGreen(image.pixel(image.width() / 2, image.height() / 2));
+        };
+
+        const QImage sized = provider.requestImage(fileId("ahead.svg"), &size, QSize(200, 50));
+        QCOMPARE(sized.size(), QSize(200, 50));
+        QCOMPARE(green(sized), 0);
+        const QImage first = provider.requestImage(fileId("ahead.svg"), &size, QSize(-1, -1));
+        QCOMPARE(first, JovImageProvider::renderSvg(path("wide.svg"), QSize(), provider.screensSize()));
+        QCOMPARE(green(first), 255);
+        const QImage second = provider.requestImage(fileId("ahead.svg"), &size, QSize(-1, -1));
+        QCOMPARE(second.size(), first.size());
+        QCOMPARE(green(second), 0);
     }
 
     void svgSizes_data()
