@@ -18,6 +18,12 @@ public:
     // Fixes both for the whole process; call first thing in main(), before any thread exists.
     static void setUp();
 
+    // The same in two steps, for a program whose start frees many mid-sized blocks (the graphics
+    // driver's, while it starts): the heaps first thing in main(), the mapped block size once the
+    // start is over. Mapped on their own, those blocks would each cost calls to the system.
+    static void setUpHeaps();
+    static void fixMappedBlockSize();
+
     // Hands the heaps' free pages back to the system on a pool thread, at most once per
     // TrimDelayMs (the calls within that time share one trim); needs a running application.
     static void trimSoon();

@@ -2,6 +2,7 @@
 
 #include "JovConfig.h"
 #include "JovGetLicenseText.h"
+#include "JovHeap.h"
 #include "JovIpcManager.h"
 #include "JovLog.h"
 #include "JovMediaInfo.h"
@@ -997,6 +998,8 @@ void JovManager::startUp()
     if (m_startedUp)
         return;
     m_startedUp = true;
+    // the graphics driver has started: from now on large blocks go back to the system when freed
+    JovHeap::fixMappedBlockSize();
     const auto loadPaneOnce = [this] {
         if (m_configQmlRequested)
             return;

@@ -123,7 +123,8 @@ bool takeProcessIdBlock(QSharedMemory &block)
 
 int main(int argc, char *argv[])
 {
-    Pyra::JovHeap::setUp();
+    // the mapped block size is fixed once the window is up (JovManager::startUp)
+    Pyra::JovHeap::setUpHeaps();
     // The web engine's library loads with the first web view, not with the program; its views
     // draw through OpenGL contexts shared with one that the application object makes.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
