@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Universal
-import Qt5Compat.GraphicalEffects
 import Vistrela 2.0
 
 Window {
@@ -422,10 +421,14 @@ Window {
                     visible: false
                 }
 
-                BrightnessContrast {
+                // the symbol drawn brightened; a shader of the player's own, so the window does
+                // not load an effects library before its first frame
+                ShaderEffect {
+                    objectName: "playPauseButtonEffect"
                     anchors.fill: playPauseButtonImage
-                    source: playPauseButtonImage
-                    brightness: 0.4
+                    property variant source: playPauseButtonImage
+                    property real brightness: 0.4
+                    fragmentShader: "qrc:/shader/brightness.frag.qsb"
                 }
 
                 MouseArea {

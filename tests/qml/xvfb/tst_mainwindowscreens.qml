@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Universal
 import QtTest
+import Qt5Compat.GraphicalEffects
 import Vistrela 2.0
 import "../fakes"
 import "../fakes/Find.js" as Find
@@ -30,6 +31,38 @@ TestCase {
         Rectangle {
             anchors.fill: parent
             color: testCase.contentColor
+        }
+    }
+
+    // the play square as the classic brightness-and-contrast effect draws it
+    Component {
+        id: referenceButtonComponent
+        Rectangle {
+            id: referenceSquare
+            width: 120
+            height: 120
+            radius: 3
+            color: "#000000"
+            opacity: 0.6
+            property alias symbolStatus: referenceSymbol.status
+
+            Image {
+                id: referenceSymbol
+                source: "qrc:///images/play.svg"
+                width: referenceSquare.width * 0.9
+                height: width
+                anchors.centerIn: parent
+                sourceSize.width: 256
+                sourceSize.height: 256
+                smooth: true
+                visible: false
+            }
+
+            BrightnessContrast {
+                anchors.fill: referenceSymbol
+                source: referenceSymbol
+                brightness: 0.4
+            }
         }
     }
 
@@ -150,6 +183,34 @@ TestCase {
         checkPixel(image, 800 - h + 2, 600 - h + 4, black, 3, "right grip, inner half")
         checkPixel(image, 400, 600 - h, over(white, 0.8, handleOnBlack), 4, "bottom bar border")
         verify(anyPixel(image, item("currentMediaText"), p => p.r > 0.5 && p.g > 0.5), "current media path")
+    }
+
+    // the window's own brightness shader draws the symbol as the classic effect does
+    function test_playSymbolAsTheClassicEffect() {
+        const square = item("playPauseButtonRect")
+        tryCompare(item("playPauseButtonImage"), "status", Image.Ready, 5000)
+        const reference = referenceButtonComponent.createObject(item("rootContent"), { "x": 40, "y": 240 })
+        tryCompare(reference, "symbolStatus", Image.Ready, 5000)
+        window.update()
+        verify(waitForRendering(window.contentItem, 5000))
+        const image = grabAndKeep("main-window-play-symbol-and-reference.png")
+        const r = square.mapToItem(window.contentItem, 0, 0)
+        compare(square.width, reference.width)
+        let differing = 0
+        let worst = ""
+        for (let y = 0; y < square.height; ++y) {
+            for (let x = 0; x < square.width; ++x) {
+                const p = image.pixel(r.x + x, r.y + y)
+                const q = image.pixel(reference.x + x, reference.y + y)
+                const d = Math.max(Math.abs(p.r - q.r), Math.abs(p.g - q.g), Math.abs(p.b - q.b)) * 255
+                if (d > 2) {
+                    ++differing
+                    worst = x + "," + y + ": " + Math.round(p.g * 255) + " against " + Math.round(q.g * 255)
+                }
+            }
+        }
+        compare(differing, 0, worst)
+        reference.destroy()
     }
 
     function test_messageOverlay() {
