@@ -277,6 +277,13 @@ def start_figures(folder, runs=5):
     for _ in range(runs):
         g = Grabber()
         time.sleep(1.0)
+        # a busy machine may take longer to give the first grab
+        grab_deadline = time.monotonic() + 10
+        while not g.frames and time.monotonic() < grab_deadline:
+            time.sleep(0.1)
+        if not g.frames:
+            g.stop()
+            sys.exit("no screen grabs came from ffmpeg")
         baseline = g.frames[-1][1]
         t0 = time.monotonic()
         p = start_player()
@@ -471,10 +478,10 @@ def main():
     only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode").split(","))
     if "start" in only:
         ff, fc = start_figures(folders["switch"])
-        out("start_to_first_frame_ms", ff, "<= 1000", ff is not None and ff <= 1000, "ms", runs=5)
-        # the start-up logo item stays at least 2000 ms; the first file may follow 500 ms after that
-        out("start_to_first_content_ms", fc, "<= first frame + 2500", fc is not None and ff is not None
-            and fc <= ff + LOGO_MS + 500, "ms", runs=5)
+        out("start_to_first_frame_ms", ff, "<= 600", ff is not None and ff <= 600, "ms", runs=5)
+        # the start-up logo item stays 2000 ms from the first frame on; the first file follows at once
+        out("start_to_first_content_ms", fc, "<= first frame + 2100", fc is not None and ff is not None
+            and fc <= ff + LOGO_MS + 100, "ms", runs=5)
     if "switch" in only:
         s = switch_figures(folders["switch"])
         out("black_frames_at_switch", s["black"], "0", s["black"] == 0, "grabs", switches=min(20, s["changes"]),
