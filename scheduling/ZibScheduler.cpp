@@ -106,6 +106,9 @@ void ZibScheduler::start()
             },
             Qt::QueuedConnection);
     }
+    // the last run's thread may still be inside the stop it reported; the worker moves only once it has ended
+    if (m_workerThread)
+        m_workerThread->wait();
     m_worker->p_setSchedulePath(p_schedulePath());
     m_worker->p_setUseHolidayInSchedule(p_useHolidayInSchedule());
     m_worker->p_setLocale(p_locale());

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -85,6 +86,25 @@ QStringList contentStartPaths(const QString &log)
     for (const ContentStart &start : contentStarts(log))
         paths << start.name;
     return paths;
+}
+
+void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)
+{
+    if (QTest::currentTestFailed()) {
+        for (int i = 0; i < players.size(); ++i) {
+            QFile out(outputFolder.filePath(QStringLiteral("player%1.txt").arg(i)));
+            if (out.open(QIODevice::ReadOnly))
+                qWarning().noquote() << "player" << i << ":\n" << out.readAll().right(3000);
+        }
+    }
+    for (QProcess *player : std::as_const(players)) {
+        if (player->state() != QProcess::NotRunning) {
+            player->kill();
+            player->waitForFinished(5000);
+        }
+    }
+    qDeleteAll(players);
+    players.clear();
 }
 
 } // namespace PlayerProcess

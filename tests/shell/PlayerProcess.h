@@ -3,9 +3,12 @@
 // The player program as a child process, seen from outside: its local server, its day log.
 
 #include <QDateTime>
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 namespace PlayerProcess {
 
@@ -35,5 +38,9 @@ struct ContentStart
 
 // File names of the log's content-start lines, in order.
 [[nodiscard]] QStringList contentStartPaths(const QString &log);
+
+// Ends every player still running and forgets them all. After a failed test it first prints the end
+// of each player's error output, kept in the folder as "player<index>.txt".
+void endPlayers(QList<QProcess *> &players, const QDir &outputFolder);
 
 } // namespace PlayerProcess

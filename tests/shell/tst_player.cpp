@@ -127,24 +127,7 @@ private:
     }
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed()) {
-            for (int i = 0; i < m_players.size(); ++i) {
-                QFile out(m_dir.filePath(QStringLiteral("player%1.txt").arg(i)));
-                if (out.open(QIODevice::ReadOnly))
-                    qWarning().noquote() << "player" << i << ":\n" << out.readAll().right(3000);
-            }
-        }
-        for (QProcess *player : qAsConst(m_players)) {
-            if (player->state() != QProcess::NotRunning) {
-                player->kill();
-                player->waitForFinished(3000);
-            }
-        }
-        qDeleteAll(m_players);
-        m_players.clear();
-    }
+    void cleanup() { endPlayers(m_players, QDir(m_dir.path())); }
 
     void oneProcessPerWindowId()
     {

@@ -188,21 +188,7 @@ private:
 private slots:
     void initTestCase() { QVERIFY(!desktop().isEmpty()); }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed()) {
-            for (int i = 0; i < m_players.size(); ++i)
-                qWarning().noquote() << "player" << i << ":\n" << errorOutput(i).right(3000);
-        }
-        for (QProcess *player : qAsConst(m_players)) {
-            if (player->state() != QProcess::NotRunning) {
-                player->kill();
-                player->waitForFinished(5000);
-            }
-        }
-        qDeleteAll(m_players);
-        m_players.clear();
-    }
+    void cleanup() { endPlayers(m_players, QDir(m_dir.path())); }
 
     void rectanglesNoScreenCanShow_data()
     {

@@ -154,27 +154,13 @@ private:
 private slots:
     void cleanup()
     {
-        if (QTest::currentTestFailed()) {
-            for (int i = 0; i < m_players.size(); ++i) {
-                QFile out(m_dir.filePath(QStringLiteral("player%1.txt").arg(i)));
-                if (out.open(QIODevice::ReadOnly))
-                    qWarning().noquote() << "player" << i << ":\n" << out.readAll().right(3000);
-            }
-        }
         if (m_holder) {
             m_holder->kill();
             m_holder->waitForFinished(5000);
             delete m_holder;
             m_holder = nullptr;
         }
-        for (QProcess *player : qAsConst(m_players)) {
-            if (player->state() != QProcess::NotRunning) {
-                player->kill();
-                player->waitForFinished(5000);
-            }
-        }
-        qDeleteAll(m_players);
-        m_players.clear();
+        endPlayers(m_players, QDir(m_dir.path()));
     }
 
     // Another process holds the database locked past the player's busy timeout at start: the window
