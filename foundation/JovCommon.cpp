@@ -1,6 +1,7 @@
 #include "JovCommon.h"
+#include "JovLog.h"
 
-#include <MediaInfo/MediaInfo.h>
+#include <MediaInfoDLL/MediaInfoDLL.h>
 
 #include <QCollator>
 #include <QFile>
@@ -297,12 +298,34 @@ qint64 JovCommon::extractDurationFromName(const QFileInfo &file)
     return -1;
 }
 
+namespace {
+// MediaInfoLib is loaded at its first use, not with the program (its own libraries are many and
+// would lengthen every start); once, whichever thread comes first.
+bool mediaInfoLoaded()
+{
+    static const bool loaded = [] {
+        if (MediaInfoDLL_Load() == 1)
+            return true;
+        JovLog::warn(QStringLiteral("MediaInfoLib cannot be loaded (%1): video colours are not read")
+                         .arg(QString::fromLatin1(MEDIAINFODLL_NAME)));
+        return false;
+    }();
+    return loaded;
+}
+} // namespace
+
 QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
 {
-    MediaInfoLib::MediaInfo info;
+    QMap<QString, QString> result;
+    if (!mediaInfoLoaded()) {
+        for (const QString &key : { ColourPrimaries, TransferCharacteristics, MatrixCoefficients })
+            result.insert(key, QString());
+        return result;
+    }
+    MediaInfoDLL::MediaInfo info;
     QFile file(normalizeToFilePath(path));
     if (file.open(QIODevice::ReadOnly)) {
-        const auto fileSize = ZenLib::int64u(file.size());
+        const auto fileSize = MediaInfo_int64u(file.size());
         info.Open_Buffer_Init(fileSize, 0);
         QByteArray block(ColourReadBlockSize, Qt::Uninitialized);
         int seeks = 0;
@@ -310,15 +333,15 @@ QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
             const qint64 read = file.read(block.data(), block.size());
             if (read <= 0)
                 break;
-            const size_t status = info.Open_Buffer_Continue(
-                reinterpret_cast<const ZenLib::int8u *>(block.constData()), size_t(read));
+            const size_t status
+                = info.Open_Buffer_Continue(reinterpret_cast<MediaInfo_int8u *>(block.data()), size_t(read));
             // bit 3: the parser needs no more data; 0 only means not recognised yet (a
             // transport stream needs several blocks)
             if (status & 0x08)
                 break;
             // headers may sit anywhere (a MOV/MP4 index at the end): go where the parser asks
-            const ZenLib::int64u target = info.Open_Buffer_Continue_GoTo_Get();
-            if (target == ZenLib::int64u(-1))
+            const MediaInfo_int64u target = info.Open_Buffer_Continue_GoTo_Get();
+            if (target == MediaInfo_int64u(-1))
                 continue;
             if (target >= fileSize || ++seeks > ColourReadMaxSeeks || !file.seek(qint64(target)))
                 break;
@@ -330,10 +353,9 @@ QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
     }
     info.Open_Buffer_Finalize();
 
-    QMap<QString, QString> result;
     for (const QString &key : { ColourPrimaries, TransferCharacteristics, MatrixCoefficients }) {
-        const MediaInfoLib::String value
-            = info.Get(MediaInfoLib::Stream_Video, 0, key.toStdWString(), MediaInfoLib::Info_Text);
+        const MediaInfoDLL::String value
+            = info.Get(MediaInfoDLL::Stream_Video, 0, key.toStdWString(), MediaInfoDLL::Info_Text);
         result.insert(key, QString::fromStdWString(value));
     }
     return result;
