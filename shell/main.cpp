@@ -11,6 +11,7 @@
 #include "JovLog.h"
 #include "JovManager.h"
 #include "JovMediaItemIdManager.h"
+#include "JovShareContext.h"
 #include "JovTransitionModel.h"
 #include "JovTranslator.h"
 #include "JovVersionInfo.h"
@@ -126,10 +127,10 @@ int main(int argc, char *argv[])
     // the mapped block size is fixed once the window is up (JovManager::startUp)
     Pyra::JovHeap::setUpHeaps();
     // The web engine's library loads with the first web view, not with the program; its views
-    // draw through OpenGL contexts shared with one that the application object makes.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // draw through OpenGL contexts shared with the one of shareContext.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QApplication app(argc, argv);
+    JovShareContext shareContext;
 
     parseCommandLineArgs(app.arguments());
     if (!g_options.locale.isEmpty())
@@ -239,7 +240,9 @@ int main(int argc, char *argv[])
     config.lockSetter();
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shareContext.start();
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vistrela/qml_qt6/qml/main.qml")));
+    shareContext.install();
     if (engine.rootObjects().isEmpty())
         return -1;
     config.unLockSetter();
