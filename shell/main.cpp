@@ -106,12 +106,16 @@ QString windowIdInForce(const QString &parsed)
 
 bool takeProcessIdBlock(QSharedMemory &block)
 {
-    if (!block.create(sizeof(qint64), QSharedMemory::ReadWrite)) {
-        // a block left by a process that ended without detaching goes away with our detach
-        if (block.attach(QSharedMemory::ReadWrite))
-            block.detach();
-        if (!block.create(sizeof(qint64), QSharedMemory::ReadWrite))
+    // A block left by a process that ended without detaching goes away with our detach. The block's
+    // system key comes from the inode of a key file, so a new key file can also meet blocks that
+    // other ended processes left: each goes the same way, a few at most. A block that a running
+    // process holds stays, and the start is refused.
+    constexpr int LeftBlocksRemovedAtMost = 8;
+    for (int attempt = 0; !block.create(sizeof(qint64), QSharedMemory::ReadWrite); ++attempt) {
+        if (block.error() != QSharedMemory::AlreadyExists || attempt == LeftBlocksRemovedAtMost
+            || !block.attach(QSharedMemory::ReadWrite))
             return false;
+        block.detach();
     }
     block.lock();
     const qint64 pid = qint64(::getpid());
@@ -149,8 +153,11 @@ int main(int argc, char *argv[])
 
     QSharedMemory processIdBlock;
     processIdBlock.setKey(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
-    if (!takeProcessIdBlock(processIdBlock))
+    if (!takeProcessIdBlock(processIdBlock)) {
+        qCritical("Vistrela: window %s is not started: %s", qPrintable(windowId),
+                  qPrintable(processIdBlock.errorString()));
         return -2;
+    }
 
     qint64 splashPid = 0;
     if (!g_options.withoutSplash && JovConfig::validateAsMainId(g_options.windowId)) {

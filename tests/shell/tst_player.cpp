@@ -140,6 +140,9 @@ private slots:
         QProcess *second = startPlayer({QStringLiteral("--id"), id});
         QVERIFY(second->waitForFinished(20000));
         QCOMPARE(second->exitCode(), 254); // -2
+        QFile secondErrors(m_dir.filePath(QStringLiteral("player1.txt")));
+        QVERIFY(secondErrors.open(QIODevice::ReadOnly));
+        QVERIFY(secondErrors.readAll().contains("window WID000000011 is not started"));
         QVERIFY(clock.elapsed() < 5000);
         // a lower-case prefix names the same window
         QProcess *lower = startPlayer({QStringLiteral("--id"), id.toLower()});
