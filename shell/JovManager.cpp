@@ -33,7 +33,9 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
+#include <QIcon>
 #include <QMimeData>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -1000,6 +1002,9 @@ void JovManager::startUp()
     m_startedUp = true;
     // the graphics driver has started: from now on large blocks go back to the system when freed
     JovHeap::fixMappedBlockSize();
+    // the program's icon, which the first frame does not need
+    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/vistrela_mac_icon.svg"))
+                                             .scaledToWidth(512, Qt::SmoothTransformation)));
     const auto loadPaneOnce = [this] {
         if (m_configQmlRequested)
             return;

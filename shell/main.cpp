@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLocale>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -180,9 +179,6 @@ int main(int argc, char *argv[])
     QDir().mkpath(dataFolder);
     JovCom::setConfigDirectoryPath(dataFolder);
     QCoreApplication::setOrganizationName(versionInfo.companyName());
-    QApplication::setWindowIcon(
-        QIcon(QPixmap(QStringLiteral(":/images/vistrela_mac_icon.svg"))
-                  .scaledToWidth(512, Qt::SmoothTransformation)));
     QDir().mkpath(QDir(dataFolder).filePath(QStringLiteral("Logs/") + windowId));
 
     JovTranslator translator(&app);
@@ -223,6 +219,7 @@ int main(int argc, char *argv[])
         qWarning("%s", qPrintable(loadMessage));
         return 1;
     }
+    shareContext.start();
 
     JovLog::setBaseDirectory(config.logFolderPath());
     JovLog::setRetentionDays(config.logRetentionDays());
@@ -247,7 +244,6 @@ int main(int argc, char *argv[])
     config.lockSetter();
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    shareContext.start();
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vistrela/qml_qt6/qml/main.qml")));
     shareContext.install();
     if (engine.rootObjects().isEmpty())
