@@ -323,6 +323,8 @@ Window {
             }
 
             function createVideoItem(name) {
+                // the back end's video output comes before the first video view
+                globalVideoOutput.active = true
                 return createViewItem("qrc:/MediaItem/JovVideoView.qml", name, -3)
             }
 

@@ -251,6 +251,17 @@ TestCase {
         tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
     }
 
+    // a video view made before that request (a video right after the logo) brings it first
+    function test_videoOutputComesBeforeTheFirstVideoView() {
+        verify(!item("globalVideoOutput"))
+        const view = item("rootContent").createVideoItem("firstVideo")
+        verify(view)
+        const output = item("globalVideoOutput")
+        verify(output)
+        verify(!output.visible)
+        view.destroy()
+    }
+
     function test_settingsRequestBeforeLoadIsIgnored() {
         fakeManager.requestShowConfig()
         fakeManager.requestChangePageToAbout()
