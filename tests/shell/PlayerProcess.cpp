@@ -100,7 +100,8 @@ void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)
     for (QProcess *player : std::as_const(players)) {
         if (player->state() != QProcess::NotRunning) {
             player->kill();
-            player->waitForFinished(5000);
+            if (!player->waitForFinished(30000))
+                qWarning() << "a killed player did not end within 30 s:" << player->processId();
         }
     }
     qDeleteAll(players);

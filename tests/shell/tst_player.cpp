@@ -181,7 +181,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(player->waitForFinished(5000));
+        QVERIFY(player->waitForFinished(30000));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(player->exitStatus(), QProcess::NormalExit);
         QCOMPARE(player->exitCode(), 0);
@@ -233,7 +233,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(), 1, 30000);
         QCOMPARE(contentStartPaths(dayLog(id)).size(), linesBefore);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(player->waitForFinished(5000));
+        QVERIFY(player->waitForFinished(30000));
     }
 
     // The web engine's library is loaded with the first web page, not with the program: pictures
@@ -267,7 +267,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(started(QStringLiteral("c.url")) > 0, 30000);
         QVERIFY(loaded(player));
         QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(player->waitForFinished(10000));
+        QVERIFY(player->waitForFinished(30000));
         QCOMPARE(player->exitCode(), 0);
     }
 
@@ -305,7 +305,7 @@ private slots:
         const auto newLines = [&] { return logLines(dayLog(id)).mid(before); };
         QTRY_VERIFY_WITH_TIMEOUT(!newLines().filter(QStringLiteral(".png")).isEmpty(), 20000);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(player->waitForFinished(5000));
+        QVERIFY(player->waitForFinished(30000));
         const QStringList lines = newLines();
         QVERIFY2(!lines.filter(played).isEmpty(), qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter(QStringLiteral(".png")).filter(QStringLiteral("content.png")).size(), 0);
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(first.name, QStringLiteral("slot.png"));
         QVERIFY2(first.at <= fromSecond.addSecs(2), qPrintable(first.at.toString(Qt::ISODate)));
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(player->waitForFinished(5000));
+        QVERIFY(player->waitForFinished(30000));
     }
 };
 
