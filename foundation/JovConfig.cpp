@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -118,6 +119,20 @@ Qt::KeyboardModifiers modifiersFromJson(const QJsonValue &value)
 }
 
 } // namespace
+
+// Applies a read as one change: see beginLoad() and endLoad().
+struct JovConfig::LoadScope
+{
+    explicit LoadScope(JovConfig &config)
+        : config(config)
+    {
+        config.beginLoad();
+    }
+    ~LoadScope() { config.endLoad(); }
+    LoadScope(const LoadScope &) = delete;
+    LoadScope &operator=(const LoadScope &) = delete;
+    JovConfig &config;
+};
 
 JovConfig::JovConfig(QObject *parent)
     : QObject(parent)
@@ -1820,6 +1835,12 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     using namespace JovDefs;
     const QString unread
         = tr("The settings have not been read from the database yet, so they were not saved.");
+    // a write while a read is being applied would store a mix of the row and what came before it
+    if (loading()) {
+        if (message)
+            *message = tr("The settings are being read from the database, so they were not saved.");
+        return false;
+    }
     // only a row that is missing may be written unread, by making it: no need to look
     if (!rowRead() && !insertWhenMissing) {
         if (message)
@@ -1867,6 +1888,7 @@ QString JovConfig::getCurrentDateTimeString()
 bool JovConfig::loadFromDataBasePartially(const QStringList &columns, QSqlDatabase &db, QString *message)
 {
     using namespace JovDefs;
+    const LoadScope scope(*this);
     const QString rowId = id().isEmpty() ? CONFIG_ID_MAIN : id();
     bool ok = false;
     const QVariantMap values = JovDatabase::loadColumnsFromDataBase(columns, db, rowId, message, &ok);
@@ -2028,8 +2050,62 @@ QByteArray rowDigest(const QVariantMap &row, const QStringList &columns)
 } // namespace
 
 
+void JovConfig::beginLoad()
+{
+    if (m_loadDepth++ > 0)
+        return;
+    const QMetaObject *meta = metaObject();
+    m_valuesBeforeLoad.clear();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        m_valuesBeforeLoad << (property.hasNotifySignal() ? property.read(this) : QVariant());
+    }
+    m_pinnedWindowBeforeLoad = m_pinnedWindow;
+    m_signalsBlockedBeforeLoad = blockSignals(true);
+}
+
+void JovConfig::endLoad()
+{
+    if (m_loadDepth > 1) {
+        --m_loadDepth;
+        return;
+    }
+    blockSignals(m_signalsBlockedBeforeLoad);
+    // announce what the read changed, the transition type first: a page showing it lists the type's
+    // directions before it selects the stored one; still loading, so no handler writes the row
+    const QMetaObject *meta = metaObject();
+    QList<int> order;
+    const int typeIndex = meta->indexOfProperty("transTypeNumber");
+    order << typeIndex;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (i != typeIndex)
+            order << i;
+    }
+    for (const int i : qAsConst(order)) {
+        const QMetaProperty property = meta->property(i);
+        if (i < 0 || i >= m_valuesBeforeLoad.size() || !property.hasNotifySignal())
+            continue;
+        QVariant value = property.read(this);
+        if (value == m_valuesBeforeLoad.at(i))
+            continue;
+        const QMetaMethod signal = property.notifySignal();
+        if (signal.parameterCount() == 0) {
+            signal.invoke(this, Qt::DirectConnection);
+            continue;
+        }
+        value.convert(signal.parameterMetaType(0));
+        signal.invoke(this, Qt::DirectConnection,
+            QGenericArgument(signal.parameterTypes().at(0).constData(), value.constData()));
+    }
+    if (!(m_pinnedWindow == m_pinnedWindowBeforeLoad))
+        emit pinnedWindowChanged(m_pinnedWindow);
+    m_valuesBeforeLoad.clear();
+    m_loadDepth = 0;
+}
+
 bool JovConfig::load(QString *message)
 {
+    const LoadScope scope(*this);
     if (!QFileInfo::exists(getDataBaseFilePath())) {
         // first start with the database: migrate the legacy file once
         loadFromFile();
@@ -2059,6 +2135,7 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
 bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome)
 {
     using namespace JovDefs;
+    const LoadScope scope(*this);
     if (outcome)
         *outcome = RowRead::Failed;
     QSqlDatabase db = getDataBaseObject();
@@ -2124,7 +2201,6 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
             *outcome = RowRead::Done;
         return true;
     }
-    m_seenRow = row;
     m_rowMissing = false;
     if (outcome)
         *outcome = RowRead::Done;
@@ -2167,6 +2243,8 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         if (!sub || !m_referMainSettings)
             applySharedGroups(row);
     }
+    // the row counts as read once the record holds it
+    m_seenRow = row;
     m_version = row.value(NameStrs::Version).toString();
 
     if (!sub) {

@@ -371,6 +371,9 @@ public:
     bool loadFromDataBase(QString *message, bool createIfMissing, bool force);
     // The last read found no row for this sub window: it was deleted (a sub window never makes its row).
     [[nodiscard]] bool rowMissing() const { return m_rowMissing; }
+    // A read is being applied: its values are announced only once all of them are in, and nothing is
+    // written to the row until the announcements are done.
+    [[nodiscard]] bool loading() const { return m_loadDepth > 0; }
     // Milliseconds between the reads that follow a failed one, until one succeeds.
     static constexpr int ReadRetryMs = 1000;
     Q_INVOKABLE void reloadLator();
@@ -510,6 +513,10 @@ private:
     [[nodiscard]] bool rowRead() const { return !m_seenRow.isEmpty(); }
     // Writes the columns over this window's row, keeping what others wrote since this record read it.
     bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message);
+    // Holds the announcements of a read back until the whole read is applied.
+    struct LoadScope;
+    void beginLoad();
+    void endLoad();
     void retryReadLater(bool createIfMissing, bool force);
     void retryRead();
     void stopReadRetry();
@@ -537,6 +544,10 @@ private:
     bool m_retryCreate = false;
     bool m_retryForce = false;
     bool m_rowMissing = false;
+    int m_loadDepth = 0;
+    bool m_signalsBlockedBeforeLoad = false;
+    QVariantList m_valuesBeforeLoad; // by property index, of the properties that announce changes
+    JovPinnedWindowInfo m_pinnedWindowBeforeLoad;
     QStringList m_tableColumns;
     QHash<QString, int> m_paramTypes; // column name -> column number
 

@@ -162,6 +162,69 @@ private slots:
         QCOMPARE(storedRect(), QRect(50, 60, 640, 480));
     }
 
+    // Another writer changes a Basic key together with the durations; a handler of the record's signals
+    // saves at once, as the settings pages do. The read applies the whole row before it announces any of
+    // it, a save from those announcements stores nothing, and the row stays as the other writer left it.
+    void aReadIsAppliedWhole_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Theme") << "Theme";
+        QTest::newRow("ShufflePlayback") << "ShufflePlayback";
+        QTest::newRow("DirectoryHierarchyDepth") << "DirectoryHierarchyDepth";
+    }
+
+    void aReadIsAppliedWhole()
+    {
+        QFETCH(QString, key);
+        JovConfig player;
+        prepare(player);
+        QVERIFY(player.load());
+        int announced = 0;
+        int saved = 0;
+        bool whole = true;
+        const auto onChange = [&] {
+            ++announced;
+            whole = whole && player.duration() == 7777 && player.transDuration() == 1234
+                && player.logRetentionDays() == 45 && player.logContentStart();
+            if (player.save())
+                ++saved;
+        };
+        connect(&player, &JovConfig::themeStyleChanged, this, onChange);
+        connect(&player, &JovConfig::shufflePlaybackChanged, this, onChange);
+        connect(&player, &JovConfig::directoryHierarchyDepthChanged, this, onChange);
+        const QVariantMap before = storedRow();
+
+        writeAsAnotherProcess([&](JovConfig &other) {
+            if (key == QLatin1String("Theme"))
+                other.setThemeStyle(other.themeStyle() == 0 ? 2 : 0);
+            else if (key == QLatin1String("ShufflePlayback"))
+                other.setShufflePlayback(!other.shufflePlayback());
+            else
+                other.setDirectoryHierarchyDepth(7);
+            other.setDuration(7777);
+            other.setTransDuration(1234);
+            other.setLogRetentionDays(45);
+            other.setLogContentStart(true);
+        });
+        const QVariantMap written = storedRow();
+        QVERIFY(written != before);
+        QVERIFY(player.loadFromDataBase(nullptr, false, false));
+        QVERIFY(!player.loading());
+        QCOMPARE(storedRow(), written);
+        QCOMPARE(saved, 0);
+        QCOMPARE(announced, 1);
+        QVERIFY(whole);
+
+        // once read, a save writes the record, which now holds the whole row
+        QVERIFY(player.save());
+        const QVariantMap after = storedRow();
+        for (const char *group : { "Basic", "Content", "Transition", "MotionEffect", "Others" }) {
+            const QString name = QLatin1String(group);
+            QCOMPARE(QJsonDocument::fromJson(after.value(name).toByteArray()),
+                QJsonDocument::fromJson(written.value(name).toByteArray()));
+        }
+    }
+
     // What counts as a change by another writer: the value as stored, settings groups by their content.
     void sameStoredValue_data()
     {
