@@ -462,7 +462,8 @@ ConfigPageContentLayout {
             focusPolicy: Qt.StrongFocus
             enabled: orderCheckBoxName.checked
             value: configPageBasicContent.config ? configPageBasicContent.config.directoryHierarchyDepth : 1
-            onValueChanged: {
+            // only a user's step or entry stores: the record's value bounded for display is not one
+            onValueModified: {
                 const config = configPageBasicContent.config
                 if (config) {
                     config.directoryHierarchyDepth = value

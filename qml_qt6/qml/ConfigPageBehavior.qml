@@ -24,13 +24,16 @@ ConfigPageContentLayout {
         return Math.round(Math.round(seconds * 10) * 100)
     }
 
-    // sets a received value; when the box bounds it without changing its integer side, the real
-    // side is put back on what the box shows
+    // shows a value the record announced; when the box bounds or rounds it, the real side is put
+    // back on what the box shows, and the record keeps its own value: only a user's edit writes it
     function showSeconds(box, seconds) {
+        const changing = box.valueChanging
+        box.valueChanging = true
         box.realValue = seconds
         const shown = box.toReal(box.value)
         if (box.realValue !== shown)
             box.realValue = shown
+        box.valueChanging = changing
     }
 
     function selectRecordDirection() {

@@ -232,7 +232,7 @@ Item {
                   name: "themeStyle", value: 0, saves: 1 },
                 { tag: "random", act: p => mouseClick(findChild(p, "orderCheckBoxShuffle")),
                   name: "shufflePlayback", value: true, saves: 1 },
-                { tag: "depth step", act: p => findChild(p, "folderHierarchyDepthSpinBox").increase(),
+                { tag: "depth step", act: p => { findChild(p, "folderHierarchyDepthSpinBox").forceActiveFocus(); keyClick(Qt.Key_Up) },
                   name: "directoryHierarchyDepth", value: 2, saves: 1 },
                 { tag: "logging", act: p => mouseClick(findChild(p, "loggingCheckBox")),
                   name: "enableLogging", value: true, saves: 0 },
@@ -257,6 +257,21 @@ Item {
             compare(savesSince(writes), data.saves)
             if (data.saves > 0)
                 compare(settingsSetup.storedRecord()[data.name], data.value)
+        }
+
+        // the box bounds a depth from the record for display; only a user's step stores
+        function test_depthFromRecordStoresNothing() {
+            appconfig.directoryHierarchyDepth = 3
+            build()
+            const box = child("folderHierarchyDepthSpinBox")
+            const writes = settingsSetup.databaseWrites()
+            appconfig.directoryHierarchyDepth = 15
+            compare(box.value, 10)
+            compare(appconfig.directoryHierarchyDepth, 15)
+            appconfig.directoryHierarchyDepth = 4
+            compare(box.value, 4)
+            compare(appconfig.directoryHierarchyDepth, 4)
+            compare(savesSince(writes), 0)
         }
 
         function test_systemFromRecordSavesAgain() {

@@ -156,13 +156,16 @@ Item {
             compare(child("transitionTypeComboBox").currentText, "None")
         }
 
+        // the box shows an announced value bounded and rounded; the record keeps it as it was
         function test_announcedDurations_data() {
             return [
-                { tag: "0 ms", property: "duration", box: "contentDuration", value: 0, shown: 0.1, stored: 100 },
-                { tag: "90000000 ms", property: "duration", box: "contentDuration", value: 90000000, shown: 86400, stored: 86400000 },
+                { tag: "0 ms", property: "duration", box: "contentDuration", value: 0, shown: 0.1, stored: 0 },
+                { tag: "90000000 ms", property: "duration", box: "contentDuration", value: 90000000, shown: 86400, stored: 90000000 },
                 { tag: "32300 ms", property: "duration", box: "contentDuration", value: 32300, shown: 32.3, stored: 32300 },
-                { tag: "transition 90000 ms", property: "transDuration", box: "transitionDuration", value: 90000, shown: 60, stored: 60000 },
-                { tag: "transition 0 ms", property: "transDuration", box: "transitionDuration", value: 0, shown: 0.1, stored: 100 }
+                { tag: "7777 ms", property: "duration", box: "contentDuration", value: 7777, shown: 7.8, stored: 7777 },
+                { tag: "transition 90000 ms", property: "transDuration", box: "transitionDuration", value: 90000, shown: 60, stored: 90000 },
+                { tag: "transition 0 ms", property: "transDuration", box: "transitionDuration", value: 0, shown: 0.1, stored: 0 },
+                { tag: "transition 1234 ms", property: "transDuration", box: "transitionDuration", value: 1234, shown: 1.2, stored: 1234 }
             ]
         }
 
