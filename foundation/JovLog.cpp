@@ -133,7 +133,8 @@ void JovLog::setBaseDirectory(const QString &path)
 {
     JovLog *log = instance();
     QMutexLocker locker(&log->m_valuesLock);
-    log->m_baseDirectory = path;
+    // no folder is the default one, never the working folder
+    log->m_baseDirectory = path.isEmpty() ? defaultBaseDeirectoryPath() : path;
 }
 
 int JovLog::retentionDays()

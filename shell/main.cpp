@@ -232,6 +232,8 @@ int main(int argc, char *argv[])
         else
             JovLog::stop();
     });
+    QObject::connect(&config, &JovConfig::logRetentionDaysChanged, &app,
+                     [](int days) { JovLog::setRetentionDays(days); });
     QObject::connect(&config, &JovConfig::logContentStartChanged, JovLog::instance(),
                      [](bool on) { JovLog::setContentSwitchEnabled(on); }, Qt::QueuedConnection);
     // The record keeps the row untouched until a read of it succeeds; say why it plays defaults.
