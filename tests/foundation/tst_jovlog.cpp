@@ -103,6 +103,7 @@ private slots:
     void levelNames_data();
     void levelNames();
     void lineFormat();
+    void noFolderIsTheDefaultFolder();
     void controlCharactersAreEscaped_data();
     void controlCharactersAreEscaped();
 
@@ -292,6 +293,15 @@ void TestJovLog::lineFormat()
     const QStringList lines = dayFileLines();
     QVERIFY(JovLog::instance()->logFilePath(false).startsWith(other.filePath("a/b/WID000000001/logs_")));
     QVERIFY(lines.contains("2024-05-07T10:15:30\t[Information]\tHello %1"));
+    JovLog::setBaseDirectory(m_base.path());
+}
+
+// Settings without a log folder: the files go to the default folder, never to the working folder.
+void TestJovLog::noFolderIsTheDefaultFolder()
+{
+    JovLog::setBaseDirectory(QString());
+    QCOMPARE(JovLog::baseDirectory(), JovLog::defaultBaseDeirectoryPath());
+    QVERIFY(JovLog::instance()->logFilePath(false).startsWith(JovLog::defaultBaseDeirectoryPath() + "/WID000000001/"));
     JovLog::setBaseDirectory(m_base.path());
 }
 
