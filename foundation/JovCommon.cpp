@@ -228,7 +228,7 @@ QRect JovCommon::getScreenRectByPoint(const QPoint &point)
     return screen ? screen->geometry() : QRect();
 }
 
-QRect JovCommon::boundToScreens(const QRect &rect)
+QRect JovCommon::boundToScreens(const QRect &rect, const QSize &minimum)
 {
     if (!qGuiApp)
         return rect;
@@ -238,13 +238,16 @@ QRect JovCommon::boundToScreens(const QRect &rect)
     if (desktop.isEmpty())
         return rect;
     // the edges as given, in 64 bits: a rectangle from outside may span the whole int range
-    const qint64 width = qBound(qint64(1), qint64(rect.right()) - rect.left() + 1, qint64(desktop.width()));
-    const qint64 height = qBound(qint64(1), qint64(rect.bottom()) - rect.top() + 1, qint64(desktop.height()));
+    const qint64 askedWidth = qint64(rect.right()) - rect.left() + 1;
+    const qint64 askedHeight = qint64(rect.bottom()) - rect.top() + 1;
+    const qint64 width = qBound(qint64(qMax(1, minimum.width())), askedWidth, qint64(desktop.width()));
+    const qint64 height = qBound(qint64(qMax(1, minimum.height())), askedHeight, qint64(desktop.height()));
     qint64 left = rect.left();
     qint64 top = rect.top();
     const bool overlaps = left <= desktop.right() && left + width - 1 >= desktop.left() && top <= desktop.bottom()
         && top + height - 1 >= desktop.top();
-    if (!overlaps) {
+    // a rectangle that cannot be shown as asked is shown wholly
+    if (!overlaps || width != askedWidth || height != askedHeight) {
         left = qBound(qint64(desktop.left()), left, desktop.right() - width + 1);
         top = qBound(qint64(desktop.top()), top, desktop.bottom() - height + 1);
     }

@@ -50,9 +50,10 @@ public:
 
     [[nodiscard]] static QRect getPrimaryScreenRect();
     [[nodiscard]] static QRect getScreenRectByPoint(const QPoint &point);
-    // A window rectangle that the screens can show: at most as large as the rectangle that holds
-    // every screen, and moved into it when it lies wholly outside; unchanged without screens.
-    [[nodiscard]] static QRect boundToScreens(const QRect &rect);
+    // A window rectangle that the screens can show: at least the minimum size and at most as large as
+    // the rectangle that holds every screen, and moved wholly into it when it lies wholly outside or
+    // its size had to change; unchanged without screens.
+    [[nodiscard]] static QRect boundToScreens(const QRect &rect, const QSize &minimum = QSize(1, 1));
     [[nodiscard]] static QString getScreenManagerQmlName(int screenId);
 
     // Milliseconds (at least 1000), 0, -2 (the video's own length) or -1 (no time in the name).

@@ -53,6 +53,14 @@ bool g_splashHidden = false;
 // Longest wait for the window's first frame, and for the first item before the pane loads.
 constexpr int StartUpLatestMs = 2000;
 constexpr int PaneLoadLatestMs = 3000;
+// The smallest size the settings' Window page lets a window have.
+constexpr QSize SmallestWindowSize(250, 250);
+
+// A requested rectangle as the window can take it: at least its smallest size, on the screens.
+QRect windowRectFor(const QWindow *window, const QRect &requested)
+{
+    return JovCommon::boundToScreens(requested, window->minimumSize().expandedTo(SmallestWindowSize));
+}
 } // namespace
 
 JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInfo, QObject *parent)
@@ -694,9 +702,11 @@ void JovManager::onReqSetWindowState(int state)
 void JovManager::onReqSetWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window || window->geometry() == requested)
+    if (!window)
         return;
-    const QRect rect = JovCommon::boundToScreens(requested);
+    const QRect rect = windowRectFor(window, requested);
+    if (window->geometry() == rect)
+        return;
     if (window->position() != rect.topLeft())
         window->setPosition(rect.topLeft());
     if (window->size() != rect.size())
@@ -717,9 +727,11 @@ QRect JovManager::windowRect() const
 void JovManager::setWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window || window->geometry() == requested)
+    if (!window)
         return;
-    const QRect rect = JovCommon::boundToScreens(requested);
+    const QRect rect = windowRectFor(window, requested);
+    if (window->geometry() == rect)
+        return;
     window->setPosition(rect.topLeft());
     window->resize(rect.size());
 }
@@ -1042,7 +1054,7 @@ void JovManager::findRootWindowFirstTime()
                 [window] { MacOSNative::removeResizableMaskFromWindow(window); });
     }
     if (m_config->windowPinning()) {
-        const QRect stored = JovCommon::boundToScreens(m_config->windowRect());
+        const QRect stored = windowRectFor(window, m_config->windowRect());
         if (window->geometry() != stored)
             window->setGeometry(stored);
         const QRectF pinned = m_config->pinnedWindowRect();

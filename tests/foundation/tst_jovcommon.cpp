@@ -279,26 +279,43 @@ void TestJovCommon::screens()
 void TestJovCommon::boundToScreens_data()
 {
     QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QRect>("bounded");
     QRect d;
     for (const QScreen *screen : QGuiApplication::screens())
         d |= screen->geometry();
-    QTest::newRow("inside") << QRect(d.x() + 10, d.y() + 20, 100, 50) << QRect(d.x() + 10, d.y() + 20, 100, 50);
-    QTest::newRow("partly outside") << QRect(d.right() - 49, d.y() - 30, 100, 50)
+    const QSize smallest(250, 250);
+    // a rectangle that is not shown as asked is shown wholly
+    QTest::newRow("1x1 at the far corner, minimum 250") << QRect(INT_MAX, INT_MAX, 1, 1) << smallest
+                                                        << QRect(d.right() - 249, d.bottom() - 249, 250, 250);
+    QTest::newRow("1x1 at the last pixel, minimum 250") << QRect(d.right(), d.bottom(), 1, 1) << smallest
+                                                        << QRect(d.right() - 249, d.bottom() - 249, 250, 250);
+    QTest::newRow("1x1 at the origin, minimum 250") << QRect(d.topLeft(), QSize(1, 1)) << smallest
+                                                    << QRect(d.topLeft(), smallest);
+    QTest::newRow("beyond the bottom right, minimum 250") << QRect(d.right() + 3721, d.bottom() + 4201, 300, 200)
+                                                          << smallest
+                                                          << QRect(d.right() - 299, d.bottom() - 249, 300, 250);
+    QTest::newRow("partly outside, minimum 250") << QRect(d.right() - 49, d.y() - 30, 300, 250) << smallest
+                                                 << QRect(d.right() - 49, d.y() - 30, 300, 250);
+    const QSize none; // the default minimum
+    QTest::newRow("inside") << QRect(d.x() + 10, d.y() + 20, 100, 50) << none
+                            << QRect(d.x() + 10, d.y() + 20, 100, 50);
+    QTest::newRow("partly outside") << QRect(d.right() - 49, d.y() - 30, 100, 50) << none
                                     << QRect(d.right() - 49, d.y() - 30, 100, 50);
-    QTest::newRow("larger than the screens") << QRect(d.topLeft(), QSize(32768, 32768)) << d;
-    QTest::newRow("largest size") << QRect(d.x(), d.y(), INT_MAX, INT_MAX) << d;
-    QTest::newRow("lowest origin, largest size") << QRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << d;
-    QTest::newRow("beyond the bottom right") << QRect(99999, 99999, 100, 50)
+    QTest::newRow("larger than the screens") << QRect(d.topLeft(), QSize(32768, 32768)) << none << d;
+    QTest::newRow("largest size") << QRect(d.x(), d.y(), INT_MAX, INT_MAX) << none << d;
+    QTest::newRow("lowest origin, largest size") << QRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << none << d;
+    QTest::newRow("beyond the bottom right") << QRect(99999, 99999, 100, 50) << none
                                              << QRect(d.right() - 99, d.bottom() - 49, 100, 50);
-    QTest::newRow("before the top left") << QRect(-5000, -5000, 100, 50) << QRect(d.x(), d.y(), 100, 50);
-    QTest::newRow("no size") << QRect(d.x() + 5, d.y() + 5, 0, 0) << QRect(d.x() + 5, d.y() + 5, 1, 1);
+    QTest::newRow("before the top left") << QRect(-5000, -5000, 100, 50) << none << QRect(d.x(), d.y(), 100, 50);
+    QTest::newRow("no size") << QRect(d.x() + 5, d.y() + 5, 0, 0) << none << QRect(d.x() + 5, d.y() + 5, 1, 1);
 }
 
 void TestJovCommon::boundToScreens()
 {
     QFETCH(QRect, rect);
-    QTEST(JovCommon::boundToScreens(rect), "bounded");
+    QFETCH(QSize, minimum);
+    QTEST(minimum.isValid() ? JovCommon::boundToScreens(rect, minimum) : JovCommon::boundToScreens(rect), "bounded");
 }
 
 void TestJovCommon::qmlHelpers()

@@ -23,6 +23,42 @@ QString dataFolder()
     return QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("com.morvane.Vistrela"));
 }
 
+// Geometry of each viewable top-level X window titled "Vistrela", from xwininfo.
+QList<QRect> playerWindows()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+    if (!tree.waitForFinished(5000))
+        return {};
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela\""), QRegularExpression::MultilineOption);
+    QList<QRect> windows;
+    auto matches = line.globalMatch(QString::fromLocal8Bit(tree.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), matches.next().captured(1) });
+        if (!info.waitForFinished(5000))
+            continue;
+        const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
+        if (!text.contains(QLatin1String("Map State: IsViewable")))
+            continue;
+        const auto number = [&text](const char *label) {
+            const QRegularExpression field(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
+            return field.match(text).captured(1).toInt();
+        };
+        windows << QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height"));
+    }
+    return windows;
+}
+
+// The one player window on the screen, or a null rectangle.
+QRect playerWindow()
+{
+    const QList<QRect> windows = playerWindows();
+    return windows.size() == 1 ? windows.first() : QRect();
+}
+
 QString request(const QString &windowId, const QString &command, const QString &parameter)
 {
     JovIpcClient client(QStringLiteral("JovServer_") + windowId);

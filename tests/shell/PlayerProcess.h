@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,12 @@ QString request(const QString &windowId, const QString &command, const QString &
 
 // True once the window's server answers, within ms.
 bool waitForServer(const QString &windowId, int ms = 15000);
+
+// Geometry of each viewable top-level X window titled "Vistrela", from xwininfo.
+[[nodiscard]] QList<QRect> playerWindows();
+
+// The one player window on the screen, or a null rectangle.
+[[nodiscard]] QRect playerWindow();
 
 // Today's log file of the window.
 [[nodiscard]] QString dayLog(const QString &windowId);

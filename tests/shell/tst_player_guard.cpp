@@ -225,6 +225,43 @@ private slots:
         quit(player);
     }
 
+    // Rectangles the window cannot take as asked: it ends at least 250 x 250 (the smallest the settings'
+    // Window page allows, above the window's own minimum), wholly on the screens, and its row holds
+    // exactly its rectangle. One player takes every case, a marker rectangle between two.
+    void rectanglesBelowTheSmallestSize()
+    {
+        const QRect d = desktop();
+        struct Case
+        {
+            QString parameter;
+            QRect expected;
+        };
+        const QList<Case> cases {
+            { QStringLiteral("2147483647,2147483647,1,1"), QRect(d.right() - 249, d.bottom() - 249, 250, 250) },
+            { QStringLiteral("5000,5000,300,200"), QRect(d.right() - 299, d.bottom() - 249, 300, 250) },
+            { QStringLiteral("0,0,1,1"), QRect(0, 0, 250, 250) },
+            { QStringLiteral("%1,%2,1,1").arg(d.right()).arg(d.bottom()),
+                QRect(d.right() - 249, d.bottom() - 249, 250, 250) },
+        };
+        QProcess *player = startMainWindow();
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRect(), StartRect, 30000);
+        for (const Case &c : cases) {
+            QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, c.parameter), JovIpcCommand::Param_ACT);
+            waitForStoredRect(player, c.expected);
+            if (QTest::currentTestFailed())
+                return;
+            const QRect window = playerWindow();
+            QVERIFY2(window == c.expected, qPrintable(c.parameter + QStringLiteral(" gave ") + JovIpcCommand::rectToString(window)));
+            QVERIFY2(d.contains(window), qPrintable(c.parameter));
+            takesMarker(player);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        quit(player);
+        QCOMPARE(storedRect(), MarkerRect);
+    }
+
     void moveToAPointOnNoScreen_data()
     {
         QTest::addColumn<QString>("point");

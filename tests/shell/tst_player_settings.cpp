@@ -1,17 +1,19 @@
 // The player's settings row seen from outside: a start while another process holds the settings
-// database locked keeps the stored window rectangle and takes it once the lock is gone, and a write of
-// the row by another process just before QUIT survives the save at quit.
+// database locked keeps every stored group and takes them once the lock is gone, a change of the row by
+// another process is kept whole while the player runs and after QUIT, with the settings pane open or
+// closed, and values nobody touched in the player are stored as they were.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -24,46 +26,63 @@ namespace {
 const QString MainId = QStringLiteral("WID000000001");
 const QRect DefaultRect(100, 100, 800, 600);
 
-// Geometry of each viewable top-level X window titled "Vistrela", from xwininfo.
-QList<QRect> playerWindows()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
-    if (!tree.waitForFinished(5000))
-        return {};
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela\""), QRegularExpression::MultilineOption);
-    QList<QRect> windows;
-    auto matches = line.globalMatch(QString::fromLocal8Bit(tree.readAllStandardOutput()));
-    while (matches.hasNext()) {
-        QProcess info;
-        info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), matches.next().captured(1) });
-        if (!info.waitForFinished(5000))
-            continue;
-        const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
-        if (!text.contains(QLatin1String("Map State: IsViewable")))
-            continue;
-        const auto number = [&text](const char *label) {
-            const QRegularExpression field(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
-            return field.match(text).captured(1).toInt();
-        };
-        windows << QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-            number("Height"));
-    }
-    return windows;
-}
-
-// The one player window on the screen, or a null rectangle.
-QRect playerWindow()
-{
-    const QList<QRect> windows = playerWindows();
-    return windows.size() == 1 ? windows.first() : QRect();
-}
-
 QString text(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
+
+// Rounds of each repeated case: a few in a normal run, more when VISTRELA_SETTINGS_ROUNDS asks.
+int rounds()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("VISTRELA_SETTINGS_ROUNDS", &ok);
+    return ok && asked > 0 ? asked : 2;
+}
+
+// Log files under the folder, as paths relative to it.
+QStringList logFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, { QStringLiteral("*.log") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+
+// An outside change of one Basic key together with the durations and two Basic keys read after it.
+struct OutsideChange
+{
+    QString key; // "Theme", "ShufflePlayback" or "DirectoryHierarchyDepth"
+    int round = 0;
+
+    [[nodiscard]] QJsonValue keyValue() const
+    {
+        if (key == QLatin1String("Theme"))
+            return round % 2 == 1 ? 0 : 2;
+        if (key == QLatin1String("ShufflePlayback"))
+            return round % 2 == 1;
+        return 2 + round % 8;
+    }
+    // none of them whole tenths of a second, which the settings pane shows
+    [[nodiscard]] int duration() const { return 6001 + 37 * round; }
+    [[nodiscard]] int transDuration() const { return 1201 + 11 * round; }
+    [[nodiscard]] int retentionDays() const { return 40 + round; }
+    [[nodiscard]] bool contentStart() const { return round % 2 == 1; }
+
+    void apply(JovConfig &config) const
+    {
+        if (key == QLatin1String("Theme"))
+            config.setThemeStyle(keyValue().toInt());
+        else if (key == QLatin1String("ShufflePlayback"))
+            config.setShufflePlayback(keyValue().toBool());
+        else
+            config.setDirectoryHierarchyDepth(keyValue().toInt());
+        config.setDuration(duration());
+        config.setTransDuration(transDuration());
+        config.setLogRetentionDays(retentionDays());
+        config.setLogContentStart(contentStart());
+    }
+};
 
 } // namespace
 
@@ -76,11 +95,14 @@ private:
     QList<QProcess *> m_players;
     QProcess *m_holder = nullptr;
 
-    QProcess *startPlayer()
+    QProcess *startPlayer(const QStringList &arguments = {}, const QString &workingFolder = QString())
     {
         auto *player = new QProcess(this);
         player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments({ QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+        player->setArguments(
+            arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+        if (!workingFolder.isEmpty())
+            player->setWorkingDirectory(workingFolder);
         player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
         player->setStandardOutputFile(QProcess::nullDevice());
         player->start();
@@ -135,6 +157,32 @@ private:
         return storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(-1);
     }
 
+    static int storedTransDuration()
+    {
+        return storedGroup(QStringLiteral("Transition")).value(QStringLiteral("Duration")).toInt(-1);
+    }
+
+    // The row holds the whole outside change.
+    static void keptWhole(const OutsideChange &change, const QString &when)
+    {
+        const QString what = QStringLiteral("%1, round %2, %3").arg(change.key).arg(change.round).arg(when);
+        const QJsonObject basic = storedGroup(QStringLiteral("Basic"));
+        QVERIFY2(basic.value(change.key) == change.keyValue(), qPrintable(what));
+        QVERIFY2(basic.value(QStringLiteral("LogRetentionDays")).toInt() == change.retentionDays(), qPrintable(what));
+        QVERIFY2(basic.value(QStringLiteral("LogContentStart")).toBool() == change.contentStart(), qPrintable(what));
+        QVERIFY2(storedDuration() == change.duration(), qPrintable(what));
+        QVERIFY2(storedTransDuration() == change.transDuration(), qPrintable(what));
+    }
+
+    // The player has handled what came before: a rectangle sent after it reaches the row.
+    static void takesMarker(int round)
+    {
+        const QRect marker(40 + round % 2 * 20, 50, 420, 320);
+        QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(marker)),
+            JovIpcCommand::Param_ACT);
+        QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(marker), 20000);
+    }
+
     void prepareSettings(const QRect &rect, qint64 duration)
     {
         const QString folder = m_dir.filePath(QStringLiteral("content"));
@@ -163,40 +211,147 @@ private slots:
         endPlayers(m_players, QDir(m_dir.path()));
     }
 
-    // Another process holds the database locked past the player's busy timeout at start: the window
-    // opens with the defaults but writes none of them; once the lock is gone, the stored values apply.
-    void lockAtStartKeepsTheStoredRectangle()
+    // Another process holds the database locked past the player's busy timeout at start, and the stored
+    // theme is not the default: the window plays the defaults but writes none of them, no file comes from
+    // them, and once the lock is gone every stored group applies and stays. A 40 s lock runs when
+    // VISTRELA_SETTINGS_LONG_LOCK is set.
+    void lockAtStartKeepsEveryGroup_data()
     {
+        QTest::addColumn<int>("lockMs");
+        QTest::newRow("25 s") << 25000;
+        if (qEnvironmentVariableIsSet("VISTRELA_SETTINGS_LONG_LOCK"))
+            QTest::newRow("40 s") << 40000;
+    }
+
+    void lockAtStartKeepsEveryGroup()
+    {
+        QFETCH(int, lockMs);
         const QRect stored(123, 45, 555, 444);
-        prepareSettings(stored, 7000);
+        prepareSettings(stored, 7777);
+        const QString logFolder = m_dir.filePath(QStringLiteral("logs-%1").arg(lockMs));
+        const QString workFolder = m_dir.filePath(QStringLiteral("work-%1").arg(lockMs));
+        QVERIFY(QDir().mkpath(logFolder));
+        QVERIFY(QDir().mkpath(workFolder));
+        QVERIFY(writeRow([&](JovConfig &config) {
+            config.setThemeStyle(0);
+            config.setTransDuration(1234);
+            config.setContentStretch(1);
+            config.setEnableLogging(true);
+            config.setLogFolderPath(logFolder);
+        }));
         const QVariantMap before = storedRow();
         QCOMPARE(storedRect(), stored);
+        const QString defaultLogs = QDir(dataFolder()).filePath(QStringLiteral("Logs"));
+        const QStringList defaultLogsBefore = logFiles(defaultLogs);
 
         m_holder = new QProcess(this);
         m_holder->start(QStringLiteral(JOVDATABASE_WRITER),
             { QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")), QStringLiteral("hold") });
         QVERIFY(m_holder->waitForReadyRead(20000));
         QCOMPARE(m_holder->readLine().trimmed(), QByteArray("locked"));
+        QElapsedTimer locked;
+        locked.start();
 
-        QProcess *player = startPlayer();
+        QProcess *player = startPlayer({}, workFolder);
         // the server starts after the settings have been read: its answer means that read gave up
         QVERIFY(waitForServer(MainId, 60000));
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(DefaultRect), 30000);
-
+        // the lock itself lasts as long as the case says
+        while (locked.elapsed() < lockMs && player->state() == QProcess::Running)
+            QTest::qWait(200);
+        QCOMPARE(player->state(), QProcess::Running);
         m_holder->closeWriteChannel();
         QVERIFY(m_holder->waitForFinished(20000));
         QCOMPARE(m_holder->exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(stored), 20000);
-        QCOMPARE(storedRect(), stored);
+        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(stored), 30000);
+        takesMarker(1);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(quitPlayer(player));
         const QVariantMap after = storedRow();
-        QCOMPARE(storedRect(), stored);
         for (const char *group : { "Basic", "Content", "Transition", "MotionEffect", "Others" }) {
             const QString name = QLatin1String(group);
             QCOMPARE(QJsonDocument::fromJson(after.value(name).toByteArray()),
                 QJsonDocument::fromJson(before.value(name).toByteArray()));
         }
+        QCOMPARE(logFiles(workFolder), QStringList());
+        QCOMPARE(logFiles(defaultLogs), defaultLogsBefore);
+        QVERIFY(!logFiles(logFolder).isEmpty());
+    }
+
+    // Another process changes the theme, the playback order or the folder depth together with the
+    // durations and two Basic keys read after them: the row stays as written while the player runs and
+    // after QUIT, with the settings pane open or closed.
+    void outsideChangeIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("paneOpen");
+        for (const char *key : { "Theme", "ShufflePlayback", "DirectoryHierarchyDepth" }) {
+            QTest::addRow("%s, pane closed", key) << QString::fromLatin1(key) << false;
+            QTest::addRow("%s, pane open", key) << QString::fromLatin1(key) << true;
+        }
+    }
+
+    void outsideChangeIsKeptWhole()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, paneOpen);
+        const QRect start(10, 20, 400, 300);
+        prepareSettings(start, 5000);
+        const QStringList arguments = paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList();
+        OutsideChange change { key, 0 };
+        // one player serves every round while it runs; each later start ends with a change and QUIT
+        for (int start = 1; start <= rounds(); ++start) {
+            QProcess *player = startPlayer(arguments);
+            QVERIFY(waitForServer(MainId, 60000));
+            takesMarker(0);
+            if (QTest::currentTestFailed())
+                return;
+            for (int round = 1; start == 1 && round <= rounds(); ++round) {
+                ++change.round;
+                QVERIFY(writeRow([&](JovConfig &config) { change.apply(config); }));
+                keptWhole(change, QStringLiteral("written"));
+                takesMarker(change.round);
+                keptWhole(change, QStringLiteral("running"));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            ++change.round;
+            QVERIFY(writeRow([&](JovConfig &config) { change.apply(config); }));
+            QVERIFY2(quitPlayer(player), qPrintable(QStringLiteral("round %1").arg(change.round)));
+            keptWhole(change, QStringLiteral("after QUIT"));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Values another tool wrote that the settings pane shows rounded stay as written when the player
+    // quits, with the pane never opened or open.
+    void valuesNobodyTouchedStayAsWritten_data()
+    {
+        QTest::addColumn<bool>("paneOpen");
+        QTest::newRow("pane never opened") << false;
+        QTest::newRow("pane open") << true;
+    }
+
+    void valuesNobodyTouchedStayAsWritten()
+    {
+        QFETCH(bool, paneOpen);
+        prepareSettings(QRect(10, 20, 400, 300), 5000);
+        QVERIFY(writeRow([](JovConfig &config) {
+            config.setDuration(7777);
+            config.setTransDuration(1234);
+        }));
+        QProcess *player = startPlayer(paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList());
+        QVERIFY(waitForServer(MainId, 60000));
+        takesMarker(0);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedDuration(), 7777);
+        QCOMPARE(storedTransDuration(), 1234);
+        QVERIFY(quitPlayer(player));
+        QCOMPARE(storedDuration(), 7777);
+        QCOMPARE(storedTransDuration(), 1234);
     }
 
     // Another process writes the running window's row and QUIT follows at once: the save at quit keeps
@@ -225,8 +380,7 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(own), 20000);
             }
             const QRect outside(200 + round, 100, 420, 320);
-            // whole tenths of a second: the settings pane shows and writes back one decimal
-            const int duration = 7000 + 100 * round;
+            const int duration = 7001 + 37 * round;
             QVERIFY(writeRow([&](JovConfig &config) {
                 if (outsideRect)
                     config.setWindowRect(outside);
