@@ -702,11 +702,10 @@ void JovManager::onReqSetWindowState(int state)
 void JovManager::onReqSetWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window)
+    // the window's own rectangle coming back from the record leaves it where it is
+    if (!window || window->geometry() == requested)
         return;
     const QRect rect = windowRectFor(window, requested);
-    if (window->geometry() == rect)
-        return;
     if (window->position() != rect.topLeft())
         window->setPosition(rect.topLeft());
     if (window->size() != rect.size())
@@ -727,11 +726,9 @@ QRect JovManager::windowRect() const
 void JovManager::setWindowRect(QRect requested)
 {
     QWindow *window = rootWindow();
-    if (!window)
+    if (!window || window->geometry() == requested)
         return;
     const QRect rect = windowRectFor(window, requested);
-    if (window->geometry() == rect)
-        return;
     window->setPosition(rect.topLeft());
     window->resize(rect.size());
 }
