@@ -335,7 +335,7 @@ int JovConfig::transDirections() const
 
 void JovConfig::setTransDirections(int directions)
 {
-    if (m_setterLocked || m_transition.directions() == directions)
+    if ((m_setterLocked && !loading()) || m_transition.directions() == directions)
         return;
     const int before = m_transition.directions();
     {
@@ -356,7 +356,7 @@ int JovConfig::transTypeNumber() const
 
 void JovConfig::setTransTypeNumber(int typeNumber)
 {
-    if (m_setterLocked || m_transition.typeNumber() == typeNumber)
+    if ((m_setterLocked && !loading()) || m_transition.typeNumber() == typeNumber)
         return;
     {
         QWriteLocker locker(&m_lock);
@@ -417,7 +417,8 @@ int JovConfig::contentStretch() const
 
 void JovConfig::setContentStretch(int stretchNumber)
 {
-    if (m_setterLocked)
+    // the lock drops what the settings pane writes while it is built, never a read of the row
+    if (m_setterLocked && !loading())
         return;
     if (store(m_contentStretch, stretchNumber))
         emit contentStretchChanged(stretchNumber);

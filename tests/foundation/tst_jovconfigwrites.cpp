@@ -225,6 +225,32 @@ private slots:
         }
     }
 
+    // While the settings pane is built the record's setters are locked; a read of the row in that time
+    // still applies all of it, so a later save does not put back what the record held before.
+    void aReadWhileTheSettersAreLockedIsAppliedWhole()
+    {
+        JovConfig player;
+        prepare(player);
+        QVERIFY(player.load());
+        QCOMPARE(player.contentStretch(), 2);
+        writeAsAnotherProcess([](JovConfig &other) {
+            other.setContentStretch(1);
+            other.setTransTypeNumber(0);
+            other.setDuration(3131);
+        });
+        player.lockSetter();
+        QVERIFY(player.loadFromDataBase(nullptr, false, false));
+        player.setContentStretch(0); // dropped: the pane's own write while it is built
+        player.unLockSetter();
+        QCOMPARE(player.contentStretch(), 1);
+        QCOMPARE(player.transTypeNumber(), 0);
+        QVERIFY(player.save());
+        const QJsonObject others
+            = QJsonDocument::fromJson(storedRow().value(QStringLiteral("Others")).toByteArray()).object();
+        QCOMPARE(others.value(QStringLiteral("ContentStretch")).toInt(), 1);
+        QCOMPARE(storedDuration(), 3131);
+    }
+
     // What counts as a change by another writer: the value as stored, settings groups by their content.
     void sameStoredValue_data()
     {
