@@ -178,6 +178,21 @@ Item {
             compare(pane.x, -pane.width)
         }
 
+        // durations the Behavior page shows rounded are stored as the record holds them
+        function test_closeStoresUntouchedDurations() {
+            build()
+            openPane()
+            appconfig.duration = 7777
+            appconfig.transDuration = 1234
+            compare(child("contentDuration").realValue, 7.8)
+            compare(child("transitionDuration").realValue, 1.2)
+            mouseClick(child("closeConfigButton"))
+            compare(settingsSetup.storedRecord().duration, 7777)
+            compare(settingsSetup.storedRecord().transDuration, 1234)
+            compare(appconfig.duration, 7777)
+            compare(appconfig.transDuration, 1234)
+        }
+
         function test_showInDuringSlideOutSlidesBack() {
             build()
             openPane()
