@@ -2075,16 +2075,17 @@ void JovConfig::endLoad()
     // announce what the read changed, the transition type first: a page showing it lists the type's
     // directions before it selects the stored one; still loading, so no handler writes the row
     const QMetaObject *meta = metaObject();
-    QList<int> order;
     const int typeIndex = meta->indexOfProperty("transTypeNumber");
-    order << typeIndex;
+    QList<int> order { typeIndex };
     for (int i = 0; i < meta->propertyCount(); ++i) {
         if (i != typeIndex)
             order << i;
     }
     for (const int i : qAsConst(order)) {
+        if (i < 0 || i >= m_valuesBeforeLoad.size())
+            continue;
         const QMetaProperty property = meta->property(i);
-        if (i < 0 || i >= m_valuesBeforeLoad.size() || !property.hasNotifySignal())
+        if (!property.hasNotifySignal())
             continue;
         QVariant value = property.read(this);
         if (value == m_valuesBeforeLoad.at(i))
