@@ -99,8 +99,8 @@ private:
     {
         auto *player = new QProcess(this);
         player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments(
-            arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+        player->setArguments(arguments
+            + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
         if (!workingFolder.isEmpty())
             player->setWorkingDirectory(workingFolder);
         player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
@@ -168,8 +168,10 @@ private:
         const QString what = QStringLiteral("%1, round %2, %3").arg(change.key).arg(change.round).arg(when);
         const QJsonObject basic = storedGroup(QStringLiteral("Basic"));
         QVERIFY2(basic.value(change.key) == change.keyValue(), qPrintable(what));
-        QVERIFY2(basic.value(QStringLiteral("LogRetentionDays")).toInt() == change.retentionDays(), qPrintable(what));
-        QVERIFY2(basic.value(QStringLiteral("LogContentStart")).toBool() == change.contentStart(), qPrintable(what));
+        QVERIFY2(basic.value(QStringLiteral("LogRetentionDays")).toInt() == change.retentionDays(),
+            qPrintable(what));
+        QVERIFY2(basic.value(QStringLiteral("LogContentStart")).toBool() == change.contentStart(),
+            qPrintable(what));
         QVERIFY2(storedDuration() == change.duration(), qPrintable(what));
         QVERIFY2(storedTransDuration() == change.transDuration(), qPrintable(what));
     }
@@ -298,7 +300,8 @@ private slots:
         QFETCH(bool, paneOpen);
         const QRect start(10, 20, 400, 300);
         prepareSettings(start, 5000);
-        const QStringList arguments = paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList();
+        const QStringList arguments
+            = paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList();
         OutsideChange change { key, 0 };
         // one player serves every round while it runs; each later start ends with a change and QUIT
         for (int start = 1; start <= rounds(); ++start) {
@@ -342,7 +345,8 @@ private slots:
             config.setDuration(7777);
             config.setTransDuration(1234);
         }));
-        QProcess *player = startPlayer(paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList());
+        QProcess *player
+            = startPlayer(paneOpen ? QStringList { QStringLiteral("--openSettings") } : QStringList());
         QVERIFY(waitForServer(MainId, 60000));
         takesMarker(0);
         if (QTest::currentTestFailed())
