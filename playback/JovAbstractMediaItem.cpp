@@ -103,6 +103,8 @@ void JovAbstractMediaItem::setIsContentReady(bool ready)
         return;
     m_contentReady = ready;
     emit isContentReadyChanged(ready);
+    if (ready && isContentShown())
+        emit contentShown();
 }
 
 QQuickItem *JovAbstractMediaItem::visualItem() const

@@ -57,6 +57,9 @@ public:
 
     [[nodiscard]] bool isContentReady() const { return m_contentReady; }
     void setIsContentReady(bool ready);
+    // The item's content is on its view (a picture loaded, a first video frame): what a start
+    // line waits for. Kinds without a picture of their own count it shown once it is ready.
+    [[nodiscard]] virtual bool isContentShown() const { return m_contentReady; }
     [[nodiscard]] bool hasErrorOccured() const { return m_errorOccured; }
     void setErrorHasOccured(bool occured) { m_errorOccured = occured; }
 
@@ -90,6 +93,7 @@ signals:
     void tailTransitionStarted(Pyra::JovAbstractMediaItem *item);
     void aboutToDestroy(Pyra::JovAbstractMediaItem *item);
     void isContentReadyChanged(bool isReady);
+    void contentShown();
 
 public slots:
     virtual void setup() = 0;

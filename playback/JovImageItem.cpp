@@ -164,4 +164,12 @@ void JovImageItem::onLoadErrorOccurred()
     qCDebug(lcImageItem) << "JovImageItem onLoadErrorOccurred() !!!!!!!!";
 }
 
+void JovImageItem::onPictureLoaded()
+{
+    if (m_pictureLoaded)
+        return;
+    m_pictureLoaded = true;
+    emit contentShown();
+}
+
 } // namespace Pyra
