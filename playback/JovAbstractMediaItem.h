@@ -46,6 +46,8 @@ public:
     [[nodiscard]] QQmlEngine *engine() const { return m_engine; }
     void setEngine(QQmlEngine *engine) { m_engine = engine; }
     [[nodiscard]] JovConfig *config() const { return m_config; }
+    // Display time in ms: the setting, or the time written into the file name; 0 without settings.
+    [[nodiscard]] qint64 displayTime() const;
     void setConfig(JovConfig *config) { m_config = config; }
     [[nodiscard]] int screenId() const { return m_screenId; }
     void setScreenId(int screenId) { m_screenId = screenId; }

@@ -281,16 +281,7 @@ void JovVideoItem::onVideoFrame(const QVideoFrame &frame)
 
 qint64 JovVideoItem::stallBound() const
 {
-    qint64 display = 0;
-    if (const JovConfig *record = config()) {
-        display = record->duration();
-        if (record->extractingDurationEmbeddedInName() && mediaInfo()) {
-            const qint64 named = JovCommon::extractDurationFromName(mediaInfo()->uri());
-            if (named > 0)
-                display = named;
-        }
-    }
-    return qMax(display, StallBoundMs);
+    return qMax(displayTime(), StallBoundMs);
 }
 
 void JovVideoItem::watchProgress()
