@@ -16,10 +16,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QThread>
 #include <QUrl>
 #include <QtTest>
 
+#include <sched.h>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -90,6 +90,20 @@ qint64 cpuMs(qint64 pid)
     return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
+// The last core this process may run on.
+int lastAllowedCore()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 0;
+    for (int core = CPU_SETSIZE - 1; core > 0; --core) {
+        if (CPU_ISSET(core, &set))
+            return core;
+    }
+    return 0;
+}
+
 // The nine kinds of damaged file, made from a good clip's first bytes and some noise.
 QList<QPair<QString, QByteArray>> damagedKinds(const QByteArray &clipStart)
 {
@@ -145,7 +159,7 @@ private:
     // Pins the next player to one core that three busy loops share, as on a small or busy machine.
     void useBusyCore()
     {
-        const int core = QThread::idealThreadCount() - 1;
+        const int core = lastAllowedCore();
         m_wrapper = { QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(core) };
         for (int i = 0; i < 3; ++i) {
             auto *loop = new QProcess(this);
