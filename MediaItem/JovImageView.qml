@@ -47,6 +47,9 @@ Rectangle {
                 console.log("JovImageView's Error - " + imageView.source)
                 if (imageView.itemObject)
                     imageView.itemObject.onLoadErrorOccurred()
+            } else if (status === Image.Ready) {
+                if (imageView.itemObject)
+                    imageView.itemObject.onPictureLoaded()
             }
         }
     }

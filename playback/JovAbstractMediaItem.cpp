@@ -1,6 +1,7 @@
 #include "JovAbstractMediaItem.h"
 
 #include "JovAbstractTransitionItem.h"
+#include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovMediaInfo.h"
 #include "JovMediaItemIdManager.h"
@@ -97,12 +98,26 @@ QString JovAbstractMediaItem::itemManagerId() const
     return baseItemId() + QStringLiteral("_manager");
 }
 
+qint64 JovAbstractMediaItem::displayTime() const
+{
+    if (!m_config)
+        return 0;
+    if (m_config->extractingDurationEmbeddedInName() && m_mediaInfo) {
+        const qint64 named = JovCommon::extractDurationFromName(m_mediaInfo->uri());
+        if (named > 0)
+            return named;
+    }
+    return m_config->duration();
+}
+
 void JovAbstractMediaItem::setIsContentReady(bool ready)
 {
     if (m_contentReady == ready)
         return;
     m_contentReady = ready;
     emit isContentReadyChanged(ready);
+    if (ready && isContentShown())
+        emit contentShown();
 }
 
 QQuickItem *JovAbstractMediaItem::visualItem() const

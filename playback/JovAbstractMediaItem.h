@@ -46,6 +46,8 @@ public:
     [[nodiscard]] QQmlEngine *engine() const { return m_engine; }
     void setEngine(QQmlEngine *engine) { m_engine = engine; }
     [[nodiscard]] JovConfig *config() const { return m_config; }
+    // Display time in ms: the setting, or the time written into the file name; 0 without settings.
+    [[nodiscard]] qint64 displayTime() const;
     void setConfig(JovConfig *config) { m_config = config; }
     [[nodiscard]] int screenId() const { return m_screenId; }
     void setScreenId(int screenId) { m_screenId = screenId; }
@@ -57,6 +59,9 @@ public:
 
     [[nodiscard]] bool isContentReady() const { return m_contentReady; }
     void setIsContentReady(bool ready);
+    // The item's content is on its view (a picture loaded, a first video frame): what a start
+    // line waits for. Kinds without a picture of their own count it shown once it is ready.
+    [[nodiscard]] virtual bool isContentShown() const { return m_contentReady; }
     [[nodiscard]] bool hasErrorOccured() const { return m_errorOccured; }
     void setErrorHasOccured(bool occured) { m_errorOccured = occured; }
 
@@ -90,6 +95,7 @@ signals:
     void tailTransitionStarted(Pyra::JovAbstractMediaItem *item);
     void aboutToDestroy(Pyra::JovAbstractMediaItem *item);
     void isContentReadyChanged(bool isReady);
+    void contentShown();
 
 public slots:
     virtual void setup() = 0;

@@ -26,6 +26,8 @@ const QString StartupLogoUri = QStringLiteral("qrc:///images/vistrela_a08.svg");
 constexpr qint64 OnlyOnceDuration = 2000;
 constexpr int RetryInterval = 100;
 constexpr int PendingLocationDelay = 500;
+// how often a blank screen looks for something to play
+constexpr int BlankRecheckInterval = 1000;
 
 qint64 now()
 {
@@ -35,6 +37,11 @@ qint64 now()
 int clampInterval(qint64 ms)
 {
     return int(qBound(qint64(0), ms, qint64(std::numeric_limits<int>::max())));
+}
+
+bool isBlank(const QSharedPointer<JovMediaInfo> &node)
+{
+    return node && node->onlyOnce() && node->uri().isEmpty();
 }
 } // namespace
 
@@ -241,6 +248,7 @@ void JovContentManager::onDataDirPathChanged(QString path, bool immediatry)
     } else {
         m_root.reset();
     }
+    forgetFailures();
 
     QSharedPointer<JovMediaInfo> first = getFirstMediaInfo(m_root);
     if (!first)
@@ -541,7 +549,14 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
 
 void JovContentManager::onPreloadContentTimerTimeout()
 {
-    preloadContent(nextPlayable(get(m_currentLock, m_current)), false);
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    const QSharedPointer<JovMediaInfo> next = nextPlayable(current);
+    // nothing to play: the blank on screen stays and the folder is looked at again a little later
+    if (isBlank(current) && isBlank(next)) {
+        armPreloadTimer(BlankRecheckInterval);
+        return;
+    }
+    preloadContent(next, false);
 }
 
 bool JovContentManager::hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const
@@ -551,14 +566,78 @@ bool JovContentManager::hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo)
 
 QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)
 {
+    if (!checkRootReadable())
+        return createBlankMediaInfo();
     QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
-    for (qsizetype passed = 0; hasFailed(node); ++passed) {
+    for (qsizetype passed = 0; hasFailed(node) || failedUnchanged(node); ++passed) {
         // more failed nodes in a row than have failed: the walk went round without a good one
-        if (passed >= m_failed.size())
+        if (passed >= m_failed.size() + m_failedFiles.size())
             return createBlankMediaInfo();
         node = getNextMediaInfo(node);
     }
     return node;
+}
+
+QString JovContentManager::failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    return QStringLiteral("%1#%2").arg(mediaInfo->uri()).arg(mediaInfo->pageNumber());
+}
+
+JovContentManager::FileStamp JovContentManager::stampOf(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    const QFileInfo file(JovCommon::normalizeToFilePath(mediaInfo->uri()));
+    if (!file.exists())
+        return {};
+    return { file.size(), file.lastModified() };
+}
+
+void JovContentManager::rememberFailure(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    // a page behind a link may come back without its file changing; start-up and blank nodes
+    // have no file
+    if (!mediaInfo || mediaInfo->onlyOnce() || mediaInfo->type() == JovDefs::MediaType_Web)
+        return;
+    m_failedFiles.insert(failureKey(mediaInfo), stampOf(mediaInfo));
+}
+
+bool JovContentManager::failedUnchanged(const QSharedPointer<JovMediaInfo> &mediaInfo)
+{
+    if (!mediaInfo || m_failedFiles.isEmpty())
+        return false;
+    const auto found = m_failedFiles.constFind(failureKey(mediaInfo));
+    if (found == m_failedFiles.constEnd())
+        return false;
+    if (*found == stampOf(mediaInfo))
+        return true;
+    // changed since: it gets another try
+    m_failedFiles.erase(found);
+    return false;
+}
+
+void JovContentManager::forgetFailures()
+{
+    m_failedFiles.clear();
+    m_rootUnreadable = false;
+}
+
+bool JovContentManager::checkRootReadable()
+{
+    if (!m_root)
+        return true;
+    const QFileInfo folder(m_root->uri());
+    const bool readable = folder.isDir() && folder.isReadable() && folder.isExecutable();
+    if (readable == !m_rootUnreadable)
+        return readable;
+    m_rootUnreadable = !readable;
+    const QString path = QDir::toNativeSeparators(m_root->uri());
+    if (readable) {
+        // what comes back may be another folder under the same name
+        m_failedFiles.clear();
+        emit errorOccured(tr("The content folder can be read again: %1").arg(path), JovCommon::ErrorCode_Warning);
+    } else {
+        emit errorOccured(tr("The content folder cannot be read: %1").arg(path), JovCommon::ErrorCode_Warning);
+    }
+    return readable;
 }
 
 void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo)
@@ -583,9 +662,13 @@ void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> med
         return;
     const QString uri = mediaInfo ? mediaInfo->uriAsNativePath() : QString();
     qCDebug(lcContentManager) << "JovContentManager::onMediaItemErrorOccured, " << type << uri;
-    emit errorOccured(
-        tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri),
-        JovCommon::ErrorCode_Warning);
+    // a file of a folder that has gone fails for the folder, which has a line of its own
+    const bool folderReadable = checkRootReadable();
+    if (folderReadable) {
+        emit errorOccured(
+            tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri),
+            JovCommon::ErrorCode_Warning);
+    }
     // an item that has already left the screen takes nothing with it
     if (type == JovDefs::MediaContainer_Previous)
         return;
@@ -594,6 +677,8 @@ void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> med
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
     if (mediaInfo) {
         m_failed.append(mediaInfo);
+        if (folderReadable)
+            rememberFailure(mediaInfo);
         // a failed node is never made current: it leaves every slot on its way there
         for (auto [lock, slot] : { std::pair { &m_preparingLock, &m_preparing }, std::pair { &m_preparedLock, &m_prepared },
                  std::pair { &m_nextLock, &m_next } }) {

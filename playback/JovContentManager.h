@@ -5,7 +5,9 @@
 #include "JovMediaInfo.h"
 #include "ZibDataInfo.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
@@ -117,10 +119,26 @@ private:
     void armDisplayTimer(int interval);
     void stopTimers();
     void emitCreate(const QSharedPointer<JovMediaInfo> &mediaInfo, bool immediatry);
-    // The node after the given one, passing over nodes that failed in this pass; a blank node when
-    // every node met has failed.
+    // The node after the given one, passing over nodes that failed in this pass and files that
+    // failed and have not changed since; a blank node when every node met has failed, or when the
+    // content folder cannot be read.
     [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
     [[nodiscard]] bool hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
+
+    // A file as it was when its item failed: it is not opened again until this changes.
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    };
+    [[nodiscard]] static QString failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    [[nodiscard]] static FileStamp stampOf(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    void rememberFailure(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    [[nodiscard]] bool failedUnchanged(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    // Whether the content folder can be read; one line when that stops and one when it comes back.
+    bool checkRootReadable();
+    void forgetFailures();
 
     static QSharedPointer<JovMediaInfo> take(QMutex &lock, QSharedPointer<JovMediaInfo> &slot);
     static QSharedPointer<JovMediaInfo> get(QMutex &lock, const QSharedPointer<JovMediaInfo> &slot);
@@ -158,6 +176,9 @@ private:
     // Nodes whose item failed since an item was last made without error: reports that still come
     // for them are stale, and the walk passes over them until the next good item.
     QList<QSharedPointer<JovMediaInfo>> m_failed;
+    // Files whose item failed, by path and page; dropped with the folder.
+    QHash<QString, FileStamp> m_failedFiles;
+    bool m_rootUnreadable = false;
 
     bool m_cancelRequested = false;
     mutable QMutex m_cancelLock;

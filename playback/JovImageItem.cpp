@@ -94,16 +94,7 @@ void JovImageItem::setSource(QQuickItem *view)
 
 double JovImageItem::durationSec() const
 {
-    JovConfig *record = config();
-    if (!record)
-        return 0;
-    double seconds = double(record->duration()) / 1000.0;
-    if (record->extractingDurationEmbeddedInName()) {
-        const qint64 embedded = JovCommon::extractDurationFromName(nodeUri());
-        if (embedded > 0)
-            seconds = double(embedded) / 1000.0;
-    }
-    return seconds;
+    return double(displayTime()) / 1000.0;
 }
 
 void JovImageItem::applyValuesToVisualItem(QQuickItem *view)
@@ -162,6 +153,14 @@ void JovImageItem::releaseResources() { }
 void JovImageItem::onLoadErrorOccurred()
 {
     qCDebug(lcImageItem) << "JovImageItem onLoadErrorOccurred() !!!!!!!!";
+}
+
+void JovImageItem::onPictureLoaded()
+{
+    if (m_pictureLoaded)
+        return;
+    m_pictureLoaded = true;
+    emit contentShown();
 }
 
 } // namespace Pyra

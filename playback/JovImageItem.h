@@ -24,6 +24,8 @@ public:
     // Display time of the item in seconds: the setting, or the time written into the file name.
     [[nodiscard]] double durationSec() const;
 
+    [[nodiscard]] bool isContentShown() const override { return m_pictureLoaded; }
+
 public slots:
     void setup() override;
     void start() override;
@@ -31,6 +33,8 @@ public slots:
     void stop() override;
     void releaseResources() override;
     void onLoadErrorOccurred();
+    // The view has its picture.
+    void onPictureLoaded();
 
 protected slots:
     void setSource(QQuickItem *view = nullptr);
@@ -40,6 +44,9 @@ protected:
     [[nodiscard]] QString itemQmlDeclaration() const override;
     [[nodiscard]] QString nodeUri() const;
     [[nodiscard]] int nodePage() const;
+
+private:
+    bool m_pictureLoaded = false;
 };
 
 } // namespace Pyra

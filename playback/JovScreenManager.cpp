@@ -582,18 +582,38 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
         hidePreviousBelow(item);
 
     const auto shown = item->mediaInfo();
-    if (shown) {
+    if (shown)
         qCDebug(lcScreen).noquote() << "MediaItem Started: " + shown->uri();
-        if (!shown->onlyOnce()) {
-            QString line = tr("Type: %1; Path: %2").arg(shown->typeAsString(), shown->uriAsNativePath());
-            if (shown->type() == JovDefs::MediaType_Web)
-                line += tr("; Url: %1").arg(shown->webUrl());
-            else if (shown->type() == JovDefs::MediaType_PDF)
-                line += tr("; Page: %1").arg(shown->pageNumber());
-            JovLog::cStart(line);
-        }
-    }
+    logStartWhenShown(item);
     emit mediaItemStarted(shown);
+}
+
+void JovScreenManager::logStartWhenShown(const QSharedPointer<JovAbstractMediaItem> &item)
+{
+    const auto node = item->mediaInfo();
+    if (!node || node->onlyOnce() || item->hasErrorOccured())
+        return;
+    if (item->isContentShown()) {
+        writeStartLine(node);
+        return;
+    }
+    const QPointer<JovAbstractMediaItem> started(item.data());
+    // one waiting line per item, however often it is started before it shows
+    disconnect(item.data(), &JovAbstractMediaItem::contentShown, this, nullptr);
+    connect(item.data(), &JovAbstractMediaItem::contentShown, this, [this, started] {
+        if (started && m_current.data() == started.data() && !started->hasErrorOccured())
+            writeStartLine(started->mediaInfo());
+    }, Qt::SingleShotConnection);
+}
+
+void JovScreenManager::writeStartLine(const QSharedPointer<JovMediaInfo> &node)
+{
+    QString line = tr("Type: %1; Path: %2").arg(node->typeAsString(), node->uriAsNativePath());
+    if (node->type() == JovDefs::MediaType_Web)
+        line += tr("; Url: %1").arg(node->webUrl());
+    else if (node->type() == JovDefs::MediaType_PDF)
+        line += tr("; Page: %1").arg(node->pageNumber());
+    JovLog::cStart(line);
 }
 
 // Without a transition the previous item goes at once, except below a video without a picture

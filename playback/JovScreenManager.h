@@ -137,6 +137,10 @@ private:
     void doChangeCurrentMediaItem(const QSharedPointer<JovMediaInfo> &node, bool noSignal);
     void doStartMediaItem(const QSharedPointer<JovMediaInfo> &node, bool show);
     void hidePreviousBelow(const QSharedPointer<JovAbstractMediaItem> &item);
+    // Proof of play: the start line is written once the item shows its content, and never for an
+    // item that fails or leaves the screen before that.
+    void logStartWhenShown(const QSharedPointer<JovAbstractMediaItem> &item);
+    static void writeStartLine(const QSharedPointer<JovMediaInfo> &node);
     void setCreating(bool creating);
     void releaseItems();
     void finish();

@@ -4,6 +4,7 @@
 #include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovDefs.h"
+#include "JovLog.h"
 #include "JovMediaInfo.h"
 
 #include <QDateTime>
@@ -37,6 +38,7 @@ namespace {
 const QString Bt2020Name = QStringLiteral("BT.2020");
 constexpr int LinkNameAttempts = 3200;
 constexpr int PlayDelayMs = 100;
+constexpr int ProgressCheckMs = 1000;
 
 // A real folder (not a link) owned by this user with no access for others; tightens the mode of
 // our own folder, refuses anyone else's.
@@ -73,7 +75,10 @@ struct ColourRead
 JovVideoItem::JovVideoItem(QObject *parent)
     : JovAbstractMediaItem(parent)
     , m_playTimer(new QTimer(this))
+    , m_progressTimer(new QTimer(this))
 {
+    m_progressTimer->setInterval(ProgressCheckMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &JovVideoItem::checkProgress);
     m_playTimer->setSingleShot(true);
     m_playTimer->setInterval(PlayDelayMs);
     connect(m_playTimer, &QTimer::timeout, this, [this] {
@@ -271,6 +276,46 @@ void JovVideoItem::onVideoFrame(const QVideoFrame &frame)
     if (QQuickItem *view = visualItem())
         view->setProperty("hasFrame", true);
     emit firstFrameShown();
+    emit contentShown();
+}
+
+qint64 JovVideoItem::stallBound() const
+{
+    return qMax(displayTime(), StallBoundMs);
+}
+
+void JovVideoItem::watchProgress()
+{
+    m_watchedPosition = m_player ? m_player->position() : -1;
+    m_progressClock.start();
+    m_progressTimer->start();
+}
+
+// A player may stall without a word (a file whose index never comes, a decoder that hangs): a
+// video that runs to its end would then hold the walk for ever.
+void JovVideoItem::checkProgress()
+{
+    if (!m_player || hasErrorOccured() || m_player->isReachedNearByMediaEnd()
+        || m_player->mediaStatus() == QMediaPlayer::EndOfMedia) {
+        m_progressTimer->stop();
+        return;
+    }
+    const qint64 position = m_player->position();
+    if (m_hasFrame && position != m_watchedPosition) {
+        m_watchedPosition = position;
+        m_progressClock.restart();
+        return;
+    }
+    const qint64 bound = stallBound();
+    if (m_progressClock.elapsed() < bound)
+        return;
+    m_progressTimer->stop();
+    const QString path = mediaInfo() ? mediaInfo()->uriAsNativePath() : QString();
+    const QString message = m_hasFrame
+        ? tr("The video has not moved on for %1 s and is skipped: %2").arg(bound / 1000).arg(path)
+        : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path);
+    JovLog::warn(message);
+    onErrorOccuredInItem(message);
 }
 
 void JovVideoItem::applyValuesToVisualItem(QQuickItem *view)
@@ -319,6 +364,8 @@ void JovVideoItem::start()
     playLater();
     if (head && !head->isCompleted())
         head->start();
+    if (m_player)
+        watchProgress();
     endStart(true);
     emit videoStarted();
 }
@@ -327,6 +374,7 @@ void JovVideoItem::pause()
 {
     // a start still waiting for its delay must not play the item after this
     m_playTimer->stop();
+    m_progressTimer->stop();
     if (!m_player)
         return;
     m_player->pause();
@@ -337,6 +385,7 @@ void JovVideoItem::pause()
 void JovVideoItem::stop()
 {
     m_playTimer->stop();
+    m_progressTimer->stop();
     if (!m_player || m_player->isReachedNearByMediaEnd())
         return;
     m_player->pause();
@@ -345,6 +394,7 @@ void JovVideoItem::stop()
 void JovVideoItem::releaseResources()
 {
     m_playTimer->stop();
+    m_progressTimer->stop();
     if (!m_player)
         return;
     m_player->disconnect();

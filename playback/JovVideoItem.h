@@ -3,6 +3,7 @@
 #include "CMediaPlayer.h"
 #include "JovAbstractMediaItem.h"
 
+#include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
     static constexpr double Bt2020Gamma = 1.1;
     // Longest time the GUI thread waits for the colour description of a loaded video.
     static constexpr int ColourReadTimeoutMs = 2000;
+    // A started video that shows no picture, or whose position stands still, for the display time
+    // and at least this long has failed.
+    static constexpr qint64 StallBoundMs = 10000;
 
     explicit JovVideoItem(QObject *parent = nullptr);
     ~JovVideoItem() override;
@@ -46,6 +50,9 @@ public:
     [[nodiscard]] QString fragmentShader() const;
     // A picture has reached the view: until then it draws nothing, so what lies below stays seen.
     [[nodiscard]] bool hasFrame() const { return m_hasFrame; }
+    [[nodiscard]] bool isContentShown() const override { return m_hasFrame; }
+    // How long a started video may stall before it counts as failed (see StallBoundMs).
+    [[nodiscard]] qint64 stallBound() const;
 
     // The per-user folder of the playback links (mode 0700, owned by this user), created when
     // missing; empty with a message when no such folder can be had.
@@ -87,6 +94,8 @@ private:
     void playLater();
     void watchFrames();
     void onVideoFrame(const QVideoFrame &frame);
+    void watchProgress();
+    void checkProgress();
 
     bool m_muted = false;
     QString m_colorFormatName;
@@ -94,6 +103,10 @@ private:
     bool m_hasFrame = false;
     QSharedPointer<CMediaPlayer> m_player;
     QTimer *m_playTimer = nullptr;
+    // checks once a second that a started video moves on
+    QTimer *m_progressTimer = nullptr;
+    QElapsedTimer m_progressClock;
+    qint64 m_watchedPosition = -1;
     qint64 m_mediaDuration = -1;
     QStringList m_linkPaths;
 };

@@ -39,6 +39,9 @@ private slots:
     void errorInNextItemPreparesTheOneAfter();
     void damagedFilesAreSkippedOncePerPass_data();
     void damagedFilesAreSkippedOncePerPass();
+    void changedFileIsTriedAgain_data();
+    void changedFileIsTriedAgain();
+    void folderThatCannotBeReadHasOneLineEachWay();
     void errorOfAnItemOffTheScreenKeepsTheWalk();
     void errorInCurrentItemChangesAtOnce();
     void videoEndingBeforeNextIsReadyChangesWhenReady();
@@ -213,10 +216,11 @@ void TestJovContentManager::damagedFilesAreSkippedOncePerPass_data()
     QTest::newRow("two in a row") << QStringList { "a.png", "b.png", "c.png", "d.png" }
                                   << QStringList { "b.png", "c.png" };
     QTest::newRow("beside a single good one") << QStringList { "a.png", "b.png" } << QStringList { "b.png" };
-    // nothing plays: blank items, one try of each file per blank
+    // nothing plays: one blank item stays, until a good file comes
     QTest::newRow("only damaged ones") << QStringList { "a.png", "b.png" } << QStringList { "a.png", "b.png" };
 }
 
+// A file that failed is tried once and then passed over while it stays as it is.
 void TestJovContentManager::damagedFilesAreSkippedOncePerPass()
 {
     QFETCH(QStringList, files);
@@ -224,36 +228,100 @@ void TestJovContentManager::damagedFilesAreSkippedOncePerPass()
     QStringList good = files;
     for (const QString &name : damaged)
         good.removeAll(name);
-    m_config->setDataDirPath(folder(QStringLiteral("d"), files));
+    const QString path = folder(QStringLiteral("d"), files);
+    m_config->setDataDirPath(path);
     Harness h;
     for (const QString &name : damaged)
         h.fake.failCreate << name;
     QVERIFY(h.setUp());
     h.call(&JovContentManager::start);
 
-    // passes of the folder so far: how often each good file (or the blank) has been on screen
+    if (good.isEmpty()) {
+        QVERIFY2(h.waitShown(QStringLiteral("<blank>"), 8000), qPrintable(h.fake.shown().join(' ')));
+        // a good file that comes is found by the blank screen's next look
+        TestSupport::writeFile(QDir(path).filePath(QStringLiteral("z.png")), QByteArray());
+        good << QStringLiteral("z.png");
+    }
+    // passes of the folder so far: how often each good file has been on screen
     const auto passes = [&h, &good]() {
         const QStringList shown = h.fake.shown();
-        if (good.isEmpty())
-            return int(shown.count(QStringLiteral("<blank>")));
         int fewest = std::numeric_limits<int>::max();
         for (const QString &name : good)
             fewest = qMin(fewest, int(shown.count(name)));
         return fewest;
     };
-    QVERIFY2(QTest::qWaitFor([&passes]() { return passes() >= 2; }, 15000), qPrintable(h.fake.shown().join(' ')));
-    const int seen = passes();
+    QVERIFY2(QTest::qWaitFor([&passes]() { return passes() >= 3; }, 15000), qPrintable(h.fake.shown().join(' ')));
     for (const QString &name : damaged) {
         QVERIFY(!h.fake.shown().contains(name));
-        const int tries = h.fake.count(QStringLiteral("create"), name);
-        QVERIFY2(tries >= 1 && tries <= seen + 1, qPrintable(QStringLiteral("%1 tries over %2 passes").arg(tries).arg(seen)));
-        QCOMPARE(h.fake.errors.filter(name).size(), tries);
+        QCOMPARE(h.fake.count(QStringLiteral("create"), name), 1);
+        QCOMPARE(h.fake.errors.filter(name).size(), 1);
     }
-    if (good.isEmpty()) {
-        const QStringList shown = h.fake.shown();
-        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()),
-                 (QSet<QString> { QStringLiteral("<logo>"), QStringLiteral("<blank>") }));
+    QVERIFY2(h.fake.shown().count(QStringLiteral("<blank>")) <= 1, qPrintable(h.fake.shown().join(' ')));
+}
+
+void TestJovContentManager::changedFileIsTriedAgain_data()
+{
+    QTest::addColumn<bool>("newSize");
+    QTest::newRow("new size") << true;
+    QTest::newRow("new modification time") << false;
+}
+
+void TestJovContentManager::changedFileIsTriedAgain()
+{
+    QFETCH(bool, newSize);
+    const QString path = folder(QStringLiteral("m"), { "a.png", "b.png" });
+    m_config->setDataDirPath(path);
+    Harness h;
+    h.fake.failCreate << QStringLiteral("b.png");
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    // unchanged, it is not tried again in the passes that follow
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.shown().count(QStringLiteral("a.png")) >= 3; }, 8000));
+    QCOMPARE(h.fake.count(QStringLiteral("create"), QStringLiteral("b.png")), 1);
+
+    // repaired in place
+    h.fake.failCreate.clear();
+    const QString b = QDir(path).filePath(QStringLiteral("b.png"));
+    if (newSize) {
+        QVERIFY(TestSupport::writeFile(b, QByteArrayLiteral("repaired")));
+    } else {
+        QFile file(b);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
+    QVERIFY2(h.waitShown(QStringLiteral("b.png"), 6000), qPrintable(h.fake.shown().join(' ')));
+    QCOMPARE(h.fake.errors.size(), 1);
+}
+
+// A folder that goes away: one line when that starts, one when it comes back, and no try of its
+// files in between.
+void TestJovContentManager::folderThatCannotBeReadHasOneLineEachWay()
+{
+    const QString path = folder(QStringLiteral("g"), { "a.png", "b.png" });
+    m_config->setDataDirPath(path);
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 6000));
+
+    const QString away = m_dir->filePath(QStringLiteral("away"));
+    QVERIFY(QDir().rename(path, away));
+    const int createsBefore = h.fake.names(QStringLiteral("create")).size();
+    QVERIFY2(h.waitShown(QStringLiteral("<blank>"), 6000), qPrintable(h.fake.shown().join(' ')));
+    // the blank screen looks again for a while: nothing is made and nothing more is written
+    const qint64 blankAt = h.fake.timeOf(QStringLiteral("current"), QStringLiteral("<blank>"));
+    QVERIFY(QTest::qWaitFor([&h, blankAt]() { return h.fake.clock.elapsed() - blankAt > 3000; }, 5000));
+    const QStringList made = h.fake.names(QStringLiteral("create")).mid(createsBefore);
+    QVERIFY2(!made.contains(QStringLiteral("a.png")) && !made.contains(QStringLiteral("b.png")), qPrintable(made.join(' ')));
+    QCOMPARE(h.fake.errors.size(), 1);
+    QVERIFY(h.fake.errors.first().startsWith(QStringLiteral("4:The content folder cannot be read: ")));
+    QVERIFY(h.fake.errors.first().endsWith(QDir::toNativeSeparators(path)));
+
+    QVERIFY(QDir().rename(away, path));
+    const int shownBefore = h.fake.shown().count(QStringLiteral("a.png"));
+    QVERIFY(QTest::qWaitFor([&h, shownBefore]() { return h.fake.shown().count(QStringLiteral("a.png")) > shownBefore; }, 6000));
+    QCOMPARE(h.fake.errors.size(), 2);
+    QVERIFY(h.fake.errors.last().startsWith(QStringLiteral("4:The content folder can be read again: ")));
 }
 
 void TestJovContentManager::errorOfAnItemOffTheScreenKeepsTheWalk()

@@ -1,7 +1,9 @@
 #include "JovAbstractMediaItem.h"
+#include "JovLog.h"
 #include "JovMediaInfo.h"
 #include "JovMediaItemIdManager.h"
 #include "JovScreenManager.h"
+#include "LogCapture.h"
 #include "ScreenFixture.h"
 
 #include <QElapsedTimer>
@@ -40,12 +42,22 @@ class TestJovScreenManager : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void playsAFolderInOrderWithHeadTransitions();
     void quitEmptiesEverySlotAndFinishesOnce();
     void contentThatNeverLoadsKeepsTheRequestOrder();
     void creationErrors_data();
     void creationErrors();
+    void startLineOnlyForAnItemOnScreen_data();
+    void startLineOnlyForAnItemOnScreen();
 };
+
+void TestJovScreenManager::initTestCase()
+{
+    // the logger lives on the thread that first asks for it: this one, not a content thread
+    QVERIFY(LogCapture::start());
+    JovLog::setContentSwitchEnabled(true);
+}
 
 void TestJovScreenManager::playsAFolderInOrderWithHeadTransitions()
 {
@@ -171,6 +183,61 @@ void TestJovScreenManager::creationErrors()
     QCOMPARE(int(errors.first().at(1).value<JovCommon::ErrorCode>()), code);
     QCOMPARE(created.count(), 0);
     QVERIFY(!screen.createdItem());
+}
+
+void TestJovScreenManager::startLineOnlyForAnItemOnScreen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // none: a good picture
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("picture") << "good.png" << QByteArray() << int(JovDefs::MediaType_Image) << true;
+    QTest::newRow("damaged picture") << "text.png" << QByteArray("this is not a picture\n")
+                                     << int(JovDefs::MediaType_Image) << false;
+    QTest::newRow("PDF without pages") << "nopages.pdf" << QByteArray("%PDF-1.4\n") << int(JovDefs::MediaType_PDF)
+                                       << false;
+    QTest::newRow("video of noise") << "noise.mp4" << QByteArray(64 * 1024, 'x') << int(JovDefs::MediaType_Video)
+                                    << false;
+}
+
+// Proof of play: an item that is started before its failure has reached the content manager
+// (which then asks for the change as for any item) gets no start line; a good one gets it.
+void TestJovScreenManager::startLineOnlyForAnItemOnScreen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(bool, logged);
+    ScreenFixture fixture;
+    QVERIFY(fixture.load());
+    QString path = QDir(fixture.contentFolder()).filePath(name);
+    if (bytes.isEmpty())
+        path = fixture.addPicture(name, Qt::red);
+    else
+        QVERIFY(TestSupport::writeFile(path, bytes));
+    const auto node = nodeOf(path, JovDefs::MediaType(type));
+
+    JovScreenManager screen(&fixture.engine);
+    QSignalSpy errors(&screen, &JovScreenManager::mediaItemErrorOccured);
+    QSignalSpy started(&screen, &JovScreenManager::mediaItemStarted);
+    const auto arg = Q_ARG(QSharedPointer<JovMediaInfo>, node);
+    QVERIFY(QMetaObject::invokeMethod(&screen, "createMediaItem", arg, Q_ARG(bool, false), Q_ARG(bool, false),
+                                      Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(&screen, "changeNextMediaItem", arg, Q_ARG(bool, false), Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(&screen, "changeCurrentMediaItem", arg, Q_ARG(bool, false)));
+    QVERIFY(QMetaObject::invokeMethod(&screen, "startMediaItem", arg, Q_ARG(bool, true)));
+    QCOMPARE(started.count(), 1);
+    QVERIFY(screen.currentItem());
+    const QString line = QStringLiteral("Path: ") + QDir::toNativeSeparators(path);
+    if (logged) {
+        QVERIFY(LogCapture::waitFor(line));
+        QVERIFY(errors.isEmpty());
+        return;
+    }
+    QVERIFY(!errors.isEmpty());
+    QVERIFY(screen.currentItem()->hasErrorOccured());
+    // a line would be on its way to the log by now
+    QVERIFY2(!LogCapture::waitFor(line, 2000), qPrintable(LogCapture::lines().filter(name).join('\n')));
 }
 
 QTEST_MAIN(TestJovScreenManager)

@@ -2,6 +2,7 @@
 #include "JovDefs.h"
 #include "JovMediaInfo.h"
 #include "JovVideoItem.h"
+#include "LogCapture.h"
 #include "VideoFixtures.h"
 
 #include <QAudioOutput>
@@ -50,6 +51,7 @@ private slots:
     void releasedViewPlaysItsBlackClip();
     void viewDestroyedRightAfterReleaseBuildsNoPipeline();
     void linkFolderIsPrivate();
+    void stalledPlaybackIsAnItemError();
 
 private:
     JovVideoItem *makeItem(const QString &path, QQmlApplicationEngine *engine = nullptr);
@@ -552,6 +554,58 @@ void TestJovVideoItem::linkFolderIsPrivate()
     QScopedPointer<JovVideoItem> item(makeItem(m_clip));
     item->createVisualItem();
     QCOMPARE(QFileInfo(item->linkPaths().value(0)).absolutePath(), folder);
+}
+
+// Started videos side by side: one whose player never brings a picture and one whose position stands
+// still behind the item's back fail after the bound, with a line that says why; one paused by the
+// screen, one that played to its end and one still playing do not.
+void TestJovVideoItem::stalledPlaybackIsAnItemError()
+{
+    QVERIFY(LogCapture::start());
+    m_config->setDuration(1000);
+    m_config->setExtractingDurationEmbeddedInName(false);
+    const QString longClip = m_dir.filePath(QStringLiteral("long.mp4"));
+    QVERIFY(VideoFixtures::makeClip(longClip, { 30000, 160, 120, 10, false }));
+
+    QScopedPointer<JovVideoItem> noPicture(makeReadyItem(m_clip));
+    QScopedPointer<JovVideoItem> standsStill(makeReadyItem(longClip));
+    QScopedPointer<JovVideoItem> pausedByScreen(makeReadyItem(longClip));
+    QScopedPointer<JovVideoItem> playedToEnd(makeReadyItem(m_clip));
+    QScopedPointer<JovVideoItem> playing(makeReadyItem(longClip));
+    const QList<JovVideoItem *> items { noPicture.data(), standsStill.data(), pausedByScreen.data(), playedToEnd.data(),
+        playing.data() };
+    for (JovVideoItem *item : items)
+        QVERIFY(item);
+    QCOMPARE(noPicture->stallBound(), JovVideoItem::StallBoundMs);
+    QList<QSharedPointer<QSignalSpy>> errors;
+    for (JovVideoItem *item : items)
+        errors << QSharedPointer<QSignalSpy>::create(item, &JovAbstractMediaItem::errorOccured);
+
+    // a player that has lost its media: it plays nothing and shows nothing
+    noPicture->videoPlayer()->setSource(QUrl());
+    QSignalSpy ended(playedToEnd.data(), &JovAbstractMediaItem::reachedToEnd);
+    QElapsedTimer clock;
+    clock.start();
+    for (JovVideoItem *item : items)
+        item->start();
+    for (JovVideoItem *item : { standsStill.data(), pausedByScreen.data(), playing.data() })
+        QVERIFY(QTest::qWaitFor([item] { return item->hasFrame() && item->videoPlayer()->position() > 300; }, 10000));
+    standsStill->videoPlayer()->pause();
+    pausedByScreen->pause();
+
+    QVERIFY(QTest::qWaitFor([&errors] { return errors.at(0)->count() > 0 && errors.at(1)->count() > 0; }, 20000));
+    QVERIFY2(clock.elapsed() >= JovVideoItem::StallBoundMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(ended.count() == 1 || ended.wait(5000));
+    QVERIFY(!noPicture->hasFrame());
+    for (int i = 2; i < items.size(); ++i)
+        QVERIFY2(errors.at(i)->isEmpty(), qPrintable(QString::number(i)));
+    QVERIFY(playing->videoPlayer()->playbackState() == QMediaPlayer::PlayingState);
+
+    QVERIFY(LogCapture::waitFor(QStringLiteral("The video has shown no picture for 10 s and is skipped: ")
+        + QDir::toNativeSeparators(m_clip)));
+    QVERIFY(LogCapture::waitFor(QStringLiteral("The video has not moved on for 10 s and is skipped: ")
+        + QDir::toNativeSeparators(longClip)));
+    QCOMPARE(LogCapture::lines().filter(QStringLiteral("and is skipped")).size(), 2);
 }
 
 int main(int argc, char **argv)

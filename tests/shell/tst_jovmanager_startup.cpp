@@ -40,6 +40,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void playbackBeforeThePane();
+    void logoIsFaint();
 
 private:
     [[nodiscard]] QQuickItem *find(const char *name) const
@@ -151,6 +152,23 @@ void TestJovManagerStartUp::playbackBeforeThePane()
              (QStringList { Logo, folder.filePath(QStringLiteral("a.png")), folder.filePath(QStringLiteral("b.png")) }));
     QCOMPARE(paneRequests, 1);
     QVERIFY(m_manager->screenManager()->state() & JovDefs::PlayingState_Started);
+}
+
+// The start-up picture lies under the splash, which shows the logo and the name itself: it is the
+// logo drawn faintly, with nothing opaque in it. (The SVG renderer gives a group's opacity to each
+// of its shapes, so where two overlap the picture is a little stronger than 8 %.)
+void TestJovManagerStartUp::logoIsFaint()
+{
+    const QImage logo(QStringLiteral(":") + QUrl(Logo).path());
+    QVERIFY(!logo.isNull());
+    QCOMPARE(logo.size(), QSize(512, 512));
+    const QImage pixels = logo.convertToFormat(QImage::Format_ARGB32);
+    int strongest = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x)
+            strongest = qMax(strongest, qAlpha(pixels.pixel(x, y)));
+    }
+    QVERIFY2(strongest > 0 && strongest <= qRound(2 * 0.08 * 255), qPrintable(QString::number(strongest)));
 }
 
 QTEST_MAIN(TestJovManagerStartUp)

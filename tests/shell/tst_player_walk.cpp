@@ -1,6 +1,7 @@
 // The player program in a real window, watched from outside through screen grabs and its day log:
-// damaged files in the folder are skipped and the walk goes on, and a content folder that vanishes
-// and comes back plays again.
+// damaged files in the folder are skipped and the walk goes on (also with videos that run to their
+// end on a busy core), a folder of nothing but damaged files costs little, and a content folder that
+// vanishes and comes back plays again.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
@@ -17,6 +18,9 @@
 #include <QScreen>
 #include <QUrl>
 #include <QtTest>
+
+#include <sched.h>
+#include <unistd.h>
 
 using namespace Pyra;
 using namespace PlayerProcess;
@@ -71,6 +75,53 @@ int linesNaming(const QStringList &lines, const QString &name)
     return n;
 }
 
+// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
+qint64 cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // the fields after the command name, which may itself hold spaces
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The last core this process may run on.
+int lastAllowedCore()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 0;
+    for (int core = CPU_SETSIZE - 1; core > 0; --core) {
+        if (CPU_ISSET(core, &set))
+            return core;
+    }
+    return 0;
+}
+
+// The nine kinds of damaged file, made from a good clip's first bytes and some noise.
+QList<QPair<QString, QByteArray>> damagedKinds(const QByteArray &clipStart)
+{
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    return {
+        { QStringLiteral("text.png"), QByteArrayLiteral("this is not a picture\n") },
+        { QStringLiteral("empty.png"), QByteArray() },
+        { QStringLiteral("empty.jpg"), QByteArray() },
+        { QStringLiteral("empty.pdf"), QByteArray() },
+        { QStringLiteral("empty.mp4"), QByteArray() },
+        { QStringLiteral("broken.svg"), QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect") },
+        { QStringLiteral("nopages.pdf"), QByteArrayLiteral("%PDF-1.4\n") },
+        { QStringLiteral("noise.mp4"), noise },
+        { QStringLiteral("cut.mp4"), clipStart },
+    };
+}
+
 } // namespace
 
 class TestPlayerWalk : public QObject
@@ -81,6 +132,8 @@ private:
     QTemporaryDir m_dir;
     QProcess *m_player = nullptr;
     QStringList m_seen; // screen labels in the order they appeared
+    QStringList m_wrapper; // the command that runs the player, when there is one
+    QList<QProcess *> m_busyLoops;
 
     QString contentFolder() const { return m_dir.filePath(QStringLiteral("content")); }
 
@@ -91,7 +144,44 @@ private:
         QVERIFY(image.save(QDir(contentFolder()).filePath(name)));
     }
 
-    void startPlayer(qint64 duration)
+    // The first 6000 bytes of an H.264 clip whose index comes last: a video that never loads.
+    QByteArray clipStart()
+    {
+        const QString clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+        if (!QFile::exists(clip) && !VideoFixtures::makeClip(clip, { 2000, 160, 120, 25, false }))
+            return {};
+        QFile clipFile(clip);
+        if (!clipFile.open(QIODevice::ReadOnly))
+            return {};
+        return clipFile.read(6000);
+    }
+
+    // Pins the next player to one core that three busy loops share, as on a small or busy machine.
+    void useBusyCore()
+    {
+        const int core = lastAllowedCore();
+        m_wrapper = { QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(core) };
+        for (int i = 0; i < 3; ++i) {
+            auto *loop = new QProcess(this);
+            loop->start(QStringLiteral("taskset"),
+                { QStringLiteral("-c"), QString::number(core), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("while :; do :; done") });
+            QVERIFY(loop->waitForStarted(5000));
+            m_busyLoops << loop;
+        }
+    }
+
+    void stopBusyLoops()
+    {
+        for (QProcess *loop : std::as_const(m_busyLoops)) {
+            loop->kill();
+            loop->waitForFinished(5000);
+        }
+        qDeleteAll(m_busyLoops);
+        m_busyLoops.clear();
+    }
+
+    void startPlayer(qint64 duration, bool videoOwnDuration = false)
     {
         QFile::remove(dayLog(JovConfig::CONFIG_ID_MAIN));
         QDir().mkpath(dataFolder());
@@ -105,11 +195,15 @@ private:
         config.setTransTypeNumber(0);
         config.setMotionEffectType(MotionEffect::AnimationType_None);
         config.setWindowRect(WindowRect);
+        config.setVideoUseOwnDuration(videoOwnDuration);
         QVERIFY(config.save(nullptr));
 
         m_player = new QProcess(this);
-        m_player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        m_player->setArguments({ QStringLiteral("--withoutSplashScreen") });
+        // taskset runs the player in its own place, so the process is the player
+        QStringList command = m_wrapper;
+        command << QStringLiteral(VISTRELA_PROGRAM) << QStringLiteral("--withoutSplashScreen");
+        m_player->setProgram(command.takeFirst());
+        m_player->setArguments(command);
         m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_player->setStandardOutputFile(QProcess::nullDevice());
         m_player->start();
@@ -164,6 +258,8 @@ private slots:
             delete m_player;
             m_player = nullptr;
         }
+        stopBusyLoops();
+        m_wrapper.clear();
         if (QTest::currentTestFailed()) {
             qWarning().noquote() << "screen:" << m_seen.join(QLatin1Char(' '));
             qWarning().noquote() << "log:\n" << logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).mid(0, 80).join(QLatin1Char('\n'));
@@ -180,26 +276,9 @@ private slots:
     void damagedFilesAreSkipped()
     {
         QFETCH(bool, damagedFirst);
-        const QString clip = m_dir.filePath(QStringLiteral("clip.mp4"));
-        if (!QFile::exists(clip))
-            QVERIFY(VideoFixtures::makeClip(clip, { 2000, 160, 120, 25, false }));
-        QFile clipFile(clip);
-        QVERIFY(clipFile.open(QIODevice::ReadOnly));
-        const QByteArray clipStart = clipFile.read(6000);
-        QByteArray noise(64 * 1024, '\0');
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
-
-        const QList<QPair<QString, QByteArray>> allKinds {
-            { QStringLiteral("text.png"), QByteArrayLiteral("this is not a picture\n") },
-            { QStringLiteral("empty.png"), QByteArray() },
-            { QStringLiteral("empty.jpg"), QByteArray() },
-            { QStringLiteral("empty.pdf"), QByteArray() },
-            { QStringLiteral("empty.mp4"), QByteArray() },
-            { QStringLiteral("broken.svg"), QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect") },
-            { QStringLiteral("nopages.pdf"), QByteArrayLiteral("%PDF-1.4\n") },
-            { QStringLiteral("noise.mp4"), noise },
-            { QStringLiteral("cut.mp4"), clipStart },
-        };
+        const QByteArray cut = clipStart();
+        QVERIFY(!cut.isEmpty());
+        const QList<QPair<QString, QByteArray>> allKinds = damagedKinds(cut);
         const auto kinds = damagedFirst ? allKinds.mid(0, 1) : allKinds;
         // good pictures in red and green with a damaged file after each but the last
         QStringList pictures;
@@ -242,6 +321,86 @@ private slots:
         quitPlayer();
     }
 
+    // Videos that run to their end, one of random bytes and one that never loads, on one busy core:
+    // no current item holds the walk, and no start is logged for a video that never showed.
+    void runToEndVideosThatNeverPlayDoNotHoldTheWalk()
+    {
+        const QByteArray cut = clipStart();
+        QVERIFY(!cut.isEmpty());
+        QByteArray noise(200 * 1024, '\0');
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        writePicture(QStringLiteral("1-red.png"), QStringLiteral("#ff0000"));
+        QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(QStringLiteral("2-random.mp4")), noise));
+        QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(QStringLiteral("2b-truncated.mp4")), cut));
+        writePicture(QStringLiteral("3-green.png"), QStringLiteral("#00ff00"));
+
+        useBusyCore();
+        startPlayer(1000, true);
+        const QStringList pictures { QStringLiteral("1-red.png"), QStringLiteral("3-green.png") };
+        QElapsedTimer clock;
+        clock.start();
+        const bool walked = watch([&pictures]() { return passes(pictures) >= 4; }, 60000);
+        const QStringList started = contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN));
+        qInfo("%d passes in %lld ms", passes(pictures), clock.elapsed());
+        QVERIFY2(walked, qPrintable(started.join(' ')));
+        QVERIFY2(!started.contains(QStringLiteral("2-random.mp4")) && !started.contains(QStringLiteral("2b-truncated.mp4")),
+            qPrintable(started.join(' ')));
+        stopBusyLoops();
+        quitPlayer();
+    }
+
+    // Nine damaged files and nothing else: each is tried and reported once, then the player waits
+    // quietly on a blank screen, and a good picture that comes is on screen soon.
+    // VISTRELA_WALK_LONG=1 measures the whole second minute instead of half a minute.
+    void folderOfDamagedFilesCostsLittle()
+    {
+        const QByteArray cut = clipStart();
+        QVERIFY(!cut.isEmpty());
+        QStringList damaged;
+        for (const auto &[name, bytes] : damagedKinds(cut)) {
+            damaged << name;
+            QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(name), bytes));
+        }
+        const bool lengthy = qEnvironmentVariableIsSet("VISTRELA_WALK_LONG");
+        const qint64 settleMs = lengthy ? 60000 : 30000;
+        const qint64 windowMs = lengthy ? 60000 : 30000;
+
+        startPlayer(1000);
+        const QString log = dayLog(JovConfig::CONFIG_ID_MAIN);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY2(watch([&damaged, &log]() {
+            const QStringList lines = logLines(log);
+            return std::all_of(damaged.cbegin(), damaged.cend(),
+                [&lines](const QString &name) { return linesNaming(lines, name) > 0; });
+        }, 60000), qPrintable(logLines(log).join('\n')));
+        QVERIFY(watch([&clock, settleMs]() { return clock.elapsed() >= settleMs; }, int(settleMs) + 1000));
+
+        const int linesBefore = logLines(log).size();
+        const qint64 cpuBefore = cpuMs(m_player->processId());
+        QElapsedTimer window;
+        window.start();
+        QVERIFY(watch([&window, windowMs]() { return window.elapsed() >= windowMs; }, int(windowMs) + 1000));
+        const QStringList written = logLines(log).mid(linesBefore);
+        const double core = 100.0 * double(cpuMs(m_player->processId()) - cpuBefore) / double(window.elapsed());
+        const double perMinute = written.size() * 60000.0 / double(window.elapsed());
+        qInfo("after %lld ms: %lld log lines (%.0f a minute) and %.1f %% of one core in %lld ms", settleMs,
+            qlonglong(written.size()), perMinute, core, window.elapsed());
+        QVERIFY2(perMinute <= 20, qPrintable(written.mid(0, 40).join('\n')));
+        QVERIFY2(core <= 3.0, qPrintable(QString::number(core)));
+        const QStringList started = contentStartPaths(log);
+        for (const QString &name : damaged)
+            QVERIFY2(!started.contains(name), qPrintable(started.join(' ')));
+
+        writePicture(QStringLiteral("good.png"), QStringLiteral("#ff0000"));
+        QElapsedTimer added;
+        added.start();
+        QVERIFY2(watch([]() { return screenLabel() == QLatin1String("red"); }, 10000), qPrintable(m_seen.join(' ')));
+        qInfo("the good picture is on screen %lld ms after it was added", added.elapsed());
+        QVERIFY(watch([&log]() { return contentStartPaths(log).contains(QStringLiteral("good.png")); }, 5000));
+        quitPlayer();
+    }
+
     // Web pages one after the other, each shown in a web view that an earlier one had; the
     // player quits cleanly with a page on screen and the views it keeps for later pages.
     void webPagesTakeTurns()
@@ -272,19 +431,20 @@ private slots:
         startPlayer(1000);
         QVERIFY(watch([]() { return passes({ QStringLiteral("a.png"), QStringLiteral("b.png") }) >= 1; }, 20000));
 
-        // a pulled stick: the folder goes away
+        // a pulled stick: the folder goes away for half a minute
+        const QString log = dayLog(JovConfig::CONFIG_ID_MAIN);
         const QString away = m_dir.filePath(QStringLiteral("away"));
         QVERIFY(QDir().rename(contentFolder(), away));
-        const int linesBefore = logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).size();
+        const int linesBefore = logLines(log).size();
         QElapsedTimer gone;
         gone.start();
-        // the player has met the loss: its files fail and the blank screen shows
+        // the player has met the loss: the blank screen shows
         QVERIFY(watch([this]() { return m_seen.last() == QLatin1String("black"); }, 15000));
-        QVERIFY(watch([&gone]() { return gone.elapsed() > 5000; }, 10000));
-        const int whileGone = logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).size() - linesBefore;
-        // two files, two lines each per pass; a pass at least every 2 s while blank
-        const int bound = 2 * 2 * int(gone.elapsed() / 2000 + 2);
-        QVERIFY2(whileGone <= bound, qPrintable(QStringLiteral("%1 lines in %2 ms").arg(whileGone).arg(gone.elapsed())));
+        QVERIFY(watch([&gone]() { return gone.elapsed() > 30000; }, 35000));
+        // one line when the folder goes, none for its files
+        const QStringList whileGone = logLines(log).mid(linesBefore);
+        QVERIFY2(whileGone.size() == 1 && whileGone.first().contains(QDir::toNativeSeparators(contentFolder())),
+            qPrintable(whileGone.mid(0, 20).join('\n')));
 
         // a new stick at the same path, with new content under an old name
         QVERIFY(QDir().mkpath(contentFolder()));
@@ -302,6 +462,14 @@ private slots:
         qInfo("new picture on screen and in the log %lld ms after the folder came back", back.elapsed());
         // proof of play: no start is logged for the new picture before it is on screen
         QVERIFY2(loggedWhenShown <= 1, qPrintable(QString::number(loggedWhenShown)));
+        // one line when the folder comes back
+        QStringList sinceBack;
+        for (const QString &line : logLines(log).mid(linesBefore + 1)) {
+            if (!line.contains(QLatin1String("[Content Start]")))
+                sinceBack << line;
+        }
+        QVERIFY2(sinceBack.size() == 1 && sinceBack.first().contains(QDir::toNativeSeparators(contentFolder())),
+            qPrintable(sinceBack.mid(0, 20).join('\n')));
         quitPlayer();
     }
 };
