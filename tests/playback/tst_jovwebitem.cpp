@@ -2,6 +2,7 @@
 #include "JovMediaInfo.h"
 #include "JovWebItem.h"
 #include "JovWebLoginScript.h"
+#include "LocalHttpServer.h"
 #include "TestSupport.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,6 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -63,54 +63,27 @@ QString iniValue(const QString &text)
 
 // A tiny HTTP server on 127.0.0.1: with a redirect target it sends every request there,
 // otherwise it asks for basic authentication and shows the credentials it received.
-class HttpServer : public QTcpServer
+class HttpServer : public LocalHttpServer
 {
 public:
     QString redirectTo;
     QStringList credentials; // every Authorization value received, decoded
 
-    HttpServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
     QString url() const { return QString("http://127.0.0.1:%1/").arg(serverPort()); }
 
-private:
-    void serve(QTcpSocket *socket)
+protected:
+    QByteArray answer(const QByteArray &head) override
     {
-        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-        socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n"))
-            return;
-        socket->setProperty("request", QByteArray());
-        QByteArray authorization;
-        for (const QByteArray &line : request.split('\n')) {
-            if (line.toLower().startsWith("authorization: basic "))
-                authorization = QByteArray::fromBase64(line.mid(21).trimmed());
+        const QByteArray authorization = basicUser(head);
+        if (!redirectTo.isEmpty())
+            return response("302 Found", "Location: " + redirectTo.toUtf8() + "\r\n", {});
+        if (authorization.isEmpty()) {
+            return response("401 Unauthorized", "WWW-Authenticate: Basic realm=\"board\"\r\nContent-Type: text/html\r\n",
+                            "<html><head><title>denied</title></head></html>");
         }
-        QByteArray status = "200 OK";
-        QByteArray headers;
-        QByteArray body;
-        if (!redirectTo.isEmpty()) {
-            status = "302 Found";
-            headers = "Location: " + redirectTo.toUtf8() + "\r\n";
-        } else if (authorization.isEmpty()) {
-            status = "401 Unauthorized";
-            headers = "WWW-Authenticate: Basic realm=\"board\"\r\n";
-            body = "<html><head><title>denied</title></head></html>";
-        } else {
-            credentials << QString::fromUtf8(authorization);
-            body = "<html><head><title>in:" + authorization.toPercentEncoding() + "</title></head></html>";
-        }
-        socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Type: text/html\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        credentials << QString::fromUtf8(authorization);
+        return response("200 OK", "Content-Type: text/html\r\n",
+                        "<html><head><title>in:" + authorization.toPercentEncoding() + "</title></head></html>");
     }
 };
 

@@ -4,6 +4,7 @@
 // themselves.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
+#include "LocalHttpServer.h"
 #include "PlayerProcess.h"
 #include "TestSupport.h"
 #include "VideoFixtures.h"
@@ -16,8 +17,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
@@ -80,7 +79,7 @@ int linesNaming(const QStringList &lines, const QString &name)
 // every request's user and cookies. Each page (also the one of a refused login) first reports the
 // window name, session storage length and history length it started with to <its path>report,
 // then leaves its marks: a window name, session storage and a cookie, beside the server's cookie.
-class WebSite : public QTcpServer
+class WebSite : public LocalHttpServer
 {
 public:
     struct Request
@@ -101,16 +100,6 @@ public:
     QHash<QString, QString> users; // item -> the only "user:password" its pages let in
     QList<Request> requests;
     QList<Report> reports;
-
-    WebSite()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
 
     QString pageUrl(const QString &item) const
     {
@@ -135,50 +124,32 @@ private:
                "</script></head><body style='margin:0;background:#ffffff'></body></html>";
     }
 
-    void serve(QTcpSocket *socket)
+protected:
+    QByteArray answer(const QByteArray &head) override
     {
-        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-        socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n"))
-            return;
-        socket->setProperty("request", QByteArray());
-        const QList<QByteArray> lines = request.split('\n');
-        const QUrl url(QStringLiteral("http://host") + QString::fromLatin1(lines.first().split(' ').value(1)));
+        const QUrl url(QStringLiteral("http://host") + QString::fromLatin1(head.left(head.indexOf('\n')).split(' ').value(1)));
         Request seen;
         seen.path = url.path();
         const QStringList parts = seen.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const bool login = parts.value(0) == QLatin1String("auth");
         seen.item = parts.value(login ? 1 : 0);
-        for (const QByteArray &line : lines) {
-            const QByteArray lower = line.toLower();
-            if (lower.startsWith("authorization: basic "))
-                seen.user = QString::fromUtf8(QByteArray::fromBase64(line.mid(21).trimmed()));
-            if (lower.startsWith("cookie:")) {
-                for (const QByteArray &cookie : line.mid(7).split(';'))
-                    seen.cookies << QString::fromUtf8(cookie.split('=').first().trimmed());
-            }
+        seen.user = QString::fromUtf8(basicUser(head));
+        for (const QByteArray &cookie : header(head, "Cookie").split(';')) {
+            if (!cookie.trimmed().isEmpty())
+                seen.cookies << QString::fromUtf8(cookie.split('=').first().trimmed());
         }
         requests << seen;
 
-        QByteArray status = "200 OK";
-        QByteArray headers;
-        QByteArray body;
         if (parts.value(login ? 2 : 1) == QLatin1String("report")) {
             const QUrlQuery query(url);
             reports << Report { seen.item, query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded),
                 query.queryItemValue(QStringLiteral("session")).toInt(), query.queryItemValue(QStringLiteral("history")).toInt() };
-            status = "204 No Content";
-        } else {
-            headers = "Set-Cookie: server_" + seen.item.toUtf8() + "=1; Path=/\r\nContent-Type: text/html\r\n";
-            body = page(seen.item);
-            if (login && (seen.user.isEmpty() || seen.user != users.value(seen.item))) {
-                status = "401 Unauthorized";
-                headers += "WWW-Authenticate: Basic realm=\"board\"\r\n";
-            }
+            return response("204 No Content", {}, {});
         }
-        socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        const QByteArray headers = "Set-Cookie: server_" + seen.item.toUtf8() + "=1; Path=/\r\nContent-Type: text/html\r\n";
+        if (login && (seen.user.isEmpty() || seen.user != users.value(seen.item)))
+            return response("401 Unauthorized", headers + "WWW-Authenticate: Basic realm=\"board\"\r\n", page(seen.item));
+        return response("200 OK", headers, page(seen.item));
     }
 };
 
