@@ -1,10 +1,10 @@
 import QtQuick
 import QtWebEngine
 import "WebProfiles.js" as WebProfiles
-import "WebViewPool.js" as WebViewPool
 
-// View of a web item: one web engine view, borrowed from WebViewPool.js once the address is set,
-// on a background in the item's colour.
+// View of a web item: a web engine view of its own, made once the address is set, on a background
+// in the item's colour. A new engine view starts with no history, window name or session storage;
+// its profile (cookies, password cache) is that of its link file only.
 Rectangle {
     id: root
 
@@ -32,13 +32,14 @@ Rectangle {
     property bool savingCookies: false
     property string httpAcceptLanguage: "ja-JP,en-US"
     property int loadStatus: 0
+    // the link file; with the settings below it names the profile
+    property string linkPath: ""
 
     property bool settingDefaultMuted: false
-    // the web engine view while this view holds one
+    // the web engine view, once the address is set
     property Item webView: null
-    // shared with the other views of the same cookie setting and languages
-    readonly property WebEngineProfile engineProfile: WebProfiles.profileFor(
-        root.parentItem ? root.parentItem : root, root.savingCookies, root.httpAcceptLanguage)
+    property WebEngineProfile engineProfile: null
+    property string profileKey: ""
 
     x: 0
     y: 0
@@ -53,14 +54,26 @@ Rectangle {
             holdWebView()
     }
 
+    Component.onDestruction: {
+        if (root.profileKey !== "")
+            WebProfiles.giveBack(root.profileKey)
+    }
+
     function holdWebView() {
         if (root.webView)
             return root.webView
-        const view = WebViewPool.take(root.parentItem ? root.parentItem : root, root.engineProfile)
-        if (view) {
-            view.lendTo(root)
-            root.webView = view
+        if (root.profileKey === "") {
+            // a view without a link file shares its profile with none
+            root.profileKey = JSON.stringify([root.linkPath !== "" ? root.linkPath : root.objectName,
+                root.savingCookies, root.httpAcceptLanguage, root.loginUser, root.loginPassword,
+                root.proxyUser, root.proxyPassword])
+            root.engineProfile = WebProfiles.take(root.parentItem ? root.parentItem : root, root.profileKey,
+                root.savingCookies, root.httpAcceptLanguage)
         }
+        const view = engineViewComponent.createObject(root, { "profile": root.engineProfile })
+        if (!view)
+            console.warn(engineViewComponent.errorString())
+        root.webView = view
         return view
     }
 
@@ -82,23 +95,18 @@ Rectangle {
     function loadSucceded() {
         if (itemObject)
             itemObject.onLoadSucceeded()
-        const view = root.webView
-        const holder = root
-        view.runScript(
+        root.webView.runJavaScript(
             "window.requestAnimationFrame(function () { window.requestAnimationFrame(function () {}); }); true;",
             function (result) {
-                if (view.holder === holder && holder.itemObject)
-                    holder.itemObject.onFirstDraw()
+                if (root.itemObject)
+                    root.itemObject.onFirstDraw()
             })
     }
 
-    // the web engine view goes back to the pool for a later item
+    // the item goes first: late page events and script results find no item
     function destroyItem() {
-        if (root.webView) {
-            const view = root.webView
-            root.webView = null
-            WebViewPool.giveBack(view, root.parentItem ? root.parentItem : root)
-        }
+        root.itemObject = null
+        root.loginObject = null
         root.destroy()
     }
 
@@ -124,6 +132,35 @@ Rectangle {
 
     Timer {
         id: timer
+    }
+
+    Component {
+        id: engineViewComponent
+
+        WebEngineView {
+            id: webView
+
+            x: root.webLeft
+            y: root.webTop
+            width: root.webWidth > 0 ? root.webWidth : root.width
+            height: root.webHeight > 0 ? root.webHeight : root.height
+            url: root.url
+            audioMuted: root.audioMuted
+            zoomFactor: root.defaultZoomFactor
+            settings.showScrollBars: root.scrollBars
+            settings.playbackRequiresUserGesture: false
+            layer.enabled: true
+
+            function runLoginScript() {
+                if (!root.loginObject)
+                    return
+                webView.forceActiveFocus()
+                webView.runJavaScript(root.loginObject.script(), function (result) {
+                    if (root.loginObject)
+                        root.loginObject.setResult(result)
+                })
+            }
+        }
     }
 
     Connections {

@@ -113,6 +113,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     m_webUrl = link.webUrl;
 
     JovConfig *record = config();
+    view->setProperty("linkPath", nodePath());
     view->setProperty("defaultMuted", record ? record->muted() : true);
     view->setProperty("audioMuted", false);
     view->setProperty("scriptEnabled", m_loginScript->type() != JovWebLoginScript::Type_None);
@@ -128,7 +129,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     view->setProperty("webHeight", link.height);
     view->setProperty("defaultZoomFactor", link.zoomFactor);
     view->setProperty("scrollBars", link.scrollBars);
-    // they choose the view's profile, before the page starts loading
+    // the link file, its users and these choose the view's profile, before the page starts loading
     view->setProperty("savingCookies", link.savingCookies);
     view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
     view->setProperty("url", link.url);

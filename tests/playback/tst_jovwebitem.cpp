@@ -2,6 +2,7 @@
 #include "JovMediaInfo.h"
 #include "JovWebItem.h"
 #include "JovWebLoginScript.h"
+#include "LocalHttpServer.h"
 #include "TestSupport.h"
 
 #include <QGuiApplication>
@@ -12,12 +13,9 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
-#include <memory>
 
 using namespace Pyra;
 
@@ -65,54 +63,27 @@ QString iniValue(const QString &text)
 
 // A tiny HTTP server on 127.0.0.1: with a redirect target it sends every request there,
 // otherwise it asks for basic authentication and shows the credentials it received.
-class HttpServer : public QTcpServer
+class HttpServer : public LocalHttpServer
 {
 public:
     QString redirectTo;
     QStringList credentials; // every Authorization value received, decoded
 
-    HttpServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
     QString url() const { return QString("http://127.0.0.1:%1/").arg(serverPort()); }
 
-private:
-    void serve(QTcpSocket *socket)
+protected:
+    QByteArray answer(const QByteArray &head) override
     {
-        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-        socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n"))
-            return;
-        socket->setProperty("request", QByteArray());
-        QByteArray authorization;
-        for (const QByteArray &line : request.split('\n')) {
-            if (line.toLower().startsWith("authorization: basic "))
-                authorization = QByteArray::fromBase64(line.mid(21).trimmed());
+        const QByteArray authorization = basicUser(head);
+        if (!redirectTo.isEmpty())
+            return response("302 Found", "Location: " + redirectTo.toUtf8() + "\r\n", {});
+        if (authorization.isEmpty()) {
+            return response("401 Unauthorized", "WWW-Authenticate: Basic realm=\"board\"\r\nContent-Type: text/html\r\n",
+                            "<html><head><title>denied</title></head></html>");
         }
-        QByteArray status = "200 OK";
-        QByteArray headers;
-        QByteArray body;
-        if (!redirectTo.isEmpty()) {
-            status = "302 Found";
-            headers = "Location: " + redirectTo.toUtf8() + "\r\n";
-        } else if (authorization.isEmpty()) {
-            status = "401 Unauthorized";
-            headers = "WWW-Authenticate: Basic realm=\"board\"\r\n";
-            body = "<html><head><title>denied</title></head></html>";
-        } else {
-            credentials << QString::fromUtf8(authorization);
-            body = "<html><head><title>in:" + authorization.toPercentEncoding() + "</title></head></html>";
-        }
-        socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Type: text/html\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        credentials << QString::fromUtf8(authorization);
+        return response("200 OK", "Content-Type: text/html\r\n",
+                        "<html><head><title>in:" + authorization.toPercentEncoding() + "</title></head></html>");
     }
 };
 
@@ -128,22 +99,20 @@ private slots:
     void noViewWithoutHost();
     void loadOnStart();
     void valuesOnView();
-    void profilesShared();
+    void profilesOfLinkFiles();
+    void freshPageState_data();
+    void freshPageState();
     void loginScript_data();
     void loginScript();
     void muting();
     void httpAuthentication();
     void destroyView();
-    void engineViewsBounded();
-    void reusedEngineView_data();
-    void reusedEngineView();
 
 private:
     JovWebItem *makeItem(const QString &linkFile);
     QQuickItem *engineView(JovWebItem *item) const;
     QString writeLink(const QByteArray &content);
     QString pageUrl(const QString &name) const;
-    QList<QQuickItem *> liveEngineViews() const;
 
     QTemporaryDir m_dir;
     JovConfig *m_config = nullptr;
@@ -164,6 +133,10 @@ void tst_JovWebItem::initTestCase()
     QVERIFY(TestSupport::writeFile(m_dir.filePath("login.html"), LoginPage));
     QVERIFY(TestSupport::writeFile(m_dir.filePath("other.html"), QByteArray(LoginPage).replace("login</title>", "other</title>")));
     QVERIFY(TestSupport::writeFile(m_dir.filePath("page.html"), "<html><head><title>page</title></head><body>page</body></html>"));
+    // a page that shows the state it found in its title, then leaves its marks
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("state.html"),
+        "<html><head><script>document.title = 'state:' + JSON.stringify([window.name, sessionStorage.length, history.length]);"
+        "window.name = 'marked'; sessionStorage.setItem('mark', '1');</script></head></html>"));
     // a page that sends the browser on to the login form
     QVERIFY(TestSupport::writeFile(m_dir.filePath("forward.html"),
         "<html><head><title>forward</title><script>location.replace('login.html');</script></head></html>"));
@@ -201,23 +174,6 @@ QQuickItem *tst_JovWebItem::engineView(JovWebItem *item) const
 {
     QQuickItem *view = item->visualItem();
     return view ? view->property("webView").value<QQuickItem *>() : nullptr;
-}
-
-QList<QQuickItem *> tst_JovWebItem::liveEngineViews() const
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QQuickItem *> views;
-    for (QQuickItem *child : m_engine->rootObjects().first()->findChildren<QQuickItem *>()) {
-        if (child->inherits("QQuickWebEngineView"))
-            views << child;
-    }
-    return views;
-}
-
-// a web engine view given back by a gone item has loaded the blank page, or has gone too
-static bool clearedOrGone(const QPointer<QQuickItem> &web)
-{
-    return !web || web->property("cleared").toBool();
 }
 
 void tst_JovWebItem::noViewWithoutHost()
@@ -303,12 +259,13 @@ void tst_JovWebItem::valuesOnView()
     QCOMPARE(view->property("color").value<QColor>(), colour);
 }
 
-// A web view's profile is a whole browser context: the views share one for each cookie setting
-// and language list, and it outlives the view that made it.
-void tst_JovWebItem::profilesShared()
+// A web view's profile is a whole browser context (cookies, password cache): a link file's later
+// items use its profile again, another link file never does.
+void tst_JovWebItem::profilesOfLinkFiles()
 {
     const QByteArray page = "[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8() + "\n";
     const QString plain = writeLink(page);
+    const QString same = writeLink(page);
     const QString keeping = writeLink(page + "[Lumo]\nSavingCookies=true\nHttpAcceptLanguage=de-DE\n");
     const auto profileOf = [this](JovWebItem *item) {
         QQuickItem *web = engineView(item);
@@ -316,30 +273,64 @@ void tst_JovWebItem::profilesShared()
     };
     QScopedPointer<JovWebItem> first(makeItem(plain));
     QVERIFY(first->createVisualItem());
-    QPointer<QObject> shared = profileOf(first.data());
-    QVERIFY(shared);
-    QCOMPARE(shared->property("storageName").toString(), "Default");
-    QCOMPARE(shared->property("offTheRecord").toBool(), false);
-    QCOMPARE(shared->property("persistentCookiesPolicy").toInt(), 0); // no persistent cookies
-    QCOMPARE(shared->property("httpAcceptLanguage").toString(),
+    QPointer<QObject> own = profileOf(first.data());
+    QVERIFY(own);
+    QCOMPARE(own->property("storageName").toString(), "Default");
+    QCOMPARE(own->property("offTheRecord").toBool(), false);
+    QCOMPARE(own->property("persistentCookiesPolicy").toInt(), 0); // no persistent cookies
+    QCOMPARE(own->property("httpAcceptLanguage").toString(),
              first->visualItem()->property("httpAcceptLanguage").toString());
 
-    QScopedPointer<JovWebItem> other(makeItem(keeping));
+    QScopedPointer<JovWebItem> other(makeItem(same));
     QVERIFY(other->createVisualItem());
-    QObject *own = profileOf(other.data());
-    QVERIFY(own);
-    QVERIFY(own != shared);
-    QCOMPARE(own->property("storageName").toString(), "Default");
-    QCOMPARE(own->property("persistentCookiesPolicy").toInt(), 2); // forced persistent cookies
-    QCOMPARE(own->property("httpAcceptLanguage").toString(), "de-DE");
+    QVERIFY(profileOf(other.data()));
+    QVERIFY(profileOf(other.data()) != own);
+
+    QScopedPointer<JovWebItem> saving(makeItem(keeping));
+    QVERIFY(saving->createVisualItem());
+    QObject *savingProfile = profileOf(saving.data());
+    QVERIFY(savingProfile);
+    QCOMPARE(savingProfile->property("storageName").toString(), "Default");
+    QCOMPARE(savingProfile->property("persistentCookiesPolicy").toInt(), 2); // forced persistent cookies
+    QCOMPARE(savingProfile->property("httpAcceptLanguage").toString(), "de-DE");
 
     first.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(shared);
-    QScopedPointer<JovWebItem> second(makeItem(plain));
-    QVERIFY(second->createVisualItem());
-    QCOMPARE(profileOf(second.data()), shared.data());
-    QTRY_VERIFY_WITH_TIMEOUT(second->isContentReady(), 15000);
+    QVERIFY(own);
+    QScopedPointer<JovWebItem> again(makeItem(plain));
+    QVERIFY(again->createVisualItem());
+    QCOMPARE(profileOf(again.data()), own.data());
+    QTRY_VERIFY_WITH_TIMEOUT(again->isContentReady(), 15000);
+}
+
+void tst_JovWebItem::freshPageState_data()
+{
+    QTest::addColumn<bool>("sameLink");
+    QTest::newRow("the same link file again") << true;
+    QTest::newRow("another link file") << false;
+}
+
+// A later item's page starts with nothing of an earlier page: no window name, no session
+// storage, a history of its own page only.
+void tst_JovWebItem::freshPageState()
+{
+    QFETCH(bool, sameLink);
+    const QByteArray link = "[InternetShortcut]\nURL=" + pageUrl("state.html").toUtf8() + "\n";
+    const QString firstLink = writeLink(link);
+    const QString fresh = "state:[\"\",0,1]";
+    QScopedPointer<JovWebItem> first(makeItem(firstLink));
+    QVERIFY(first->createVisualItem());
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(first.data())->property("title").toString(), fresh, 15000);
+    // the page leaves its marks, then loads itself once more
+    QMetaObject::invokeMethod(engineView(first.data()), "reload");
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(first.data())->property("title").toString(),
+                              "state:[\"marked\",1,1]", 15000);
+    first.reset();
+
+    QScopedPointer<JovWebItem> next(makeItem(sameLink ? firstLink : writeLink(link)));
+    QVERIFY(next->createVisualItem());
+    QTRY_VERIFY_WITH_TIMEOUT(engineView(next.data())->property("title").toString().startsWith("state:"), 15000);
+    QCOMPARE(engineView(next.data())->property("title").toString(), fresh);
 }
 
 void tst_JovWebItem::loginScript_data()
@@ -471,111 +462,6 @@ void tst_JovWebItem::destroyView()
     QCOMPARE(view->objectName(), item->baseItemId());
     delete item;
     QTRY_VERIFY(view.isNull());
-}
-
-// Items come and go two at a time, as in a transition: their web engine views are reused
-// instead of made for each item, and as few are alive as the items need.
-void tst_JovWebItem::engineViewsBounded()
-{
-    const QString link = writeLink("[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8()
-        + "\n[Lumo]\nHttpAcceptLanguage=xx-bounded\n");
-    std::unique_ptr<JovWebItem> shown;
-    int made = 0;
-    int mostAlive = 0;
-    for (int i = 0; i < 10; ++i) {
-        std::unique_ptr<JovWebItem> next(makeItem(link));
-        QVERIFY(next->createVisualItem());
-        QQuickItem *web = engineView(next.get());
-        QVERIFY(web);
-        if (!web->property("counted").toBool()) {
-            web->setProperty("counted", true);
-            ++made;
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(next->isContentReady(), 15000);
-        mostAlive = std::max(mostAlive, int(liveEngineViews().size()));
-        QPointer<QQuickItem> goes = shown ? engineView(shown.get()) : nullptr;
-        shown = std::move(next);
-        QTRY_VERIFY_WITH_TIMEOUT(clearedOrGone(goes), 15000);
-    }
-    QVERIFY2(made <= 3, qPrintable(QString::number(made)));
-    QVERIFY2(mostAlive <= 4, qPrintable(QString::number(mostAlive)));
-    shown.reset();
-    QVERIFY(liveEngineViews().size() <= 2);
-}
-
-void tst_JovWebItem::reusedEngineView_data()
-{
-    QTest::addColumn<QByteArray>("first");  // the Lumo settings of the first item; its page is other.html
-    QTest::addColumn<bool>("firstLoads");   // whether the first item's page ever loads
-    QTest::addColumn<QByteArray>("second"); // the Lumo settings of the second item; its page is page.html
-
-    const QByteArray language = "HttpAcceptLanguage=xx-reused\n";
-    QTest::newRow("after a zoomed, placed page") << language + "Left=5\nTop=6\nWidth=300\nHeight=200\nZoomFactor=1.5\nScrollBars=true\n"
-        << true << language;
-    QTest::newRow("after a page still loading") << language << false << language;
-    QTest::newRow("held back after a page") << language << true << language + "LoadOnStart=true\n";
-}
-
-// The second item borrows the first one's web engine view: it shows nothing of the first page,
-// becomes ready only with its own page, and has its own settings.
-void tst_JovWebItem::reusedEngineView()
-{
-    QFETCH(QByteArray, first);
-    QFETCH(bool, firstLoads);
-    QFETCH(QByteArray, second);
-
-    QTcpServer silent; // accepts and never answers
-    QVERIFY(silent.listen(QHostAddress::LocalHost));
-    const QByteArray firstPage = firstLoads ? pageUrl("other.html").toUtf8()
-                                            : QString("http://127.0.0.1:%1/").arg(silent.serverPort()).toUtf8();
-    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=" + firstPage + "\n[Lumo]\n" + first)));
-    QVERIFY(item->createVisualItem());
-    QPointer<QQuickItem> web = engineView(item.data());
-    QVERIFY(web);
-    if (firstLoads) {
-        QTRY_VERIFY_WITH_TIMEOUT(item->isContentReady(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "other", 15000);
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || !silent.children().isEmpty(), 15000);
-    }
-    item.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(clearedOrGone(web), 15000);
-    QVERIFY(web);
-    QVERIFY(!web->isVisible());
-
-    const QString page = pageUrl("page.html");
-    QScopedPointer<JovWebItem> next(makeItem(writeLink("[InternetShortcut]\nURL=" + page.toUtf8() + "\n[Lumo]\n" + second)));
-    QStringList seenWhenReady;
-    connect(next.data(), &JovAbstractMediaItem::isContentReadyChanged, this, [&] {
-        if (QQuickItem *shown = engineView(next.data()))
-            seenWhenReady << shown->property("url").toUrl().toString();
-    });
-    QQuickItem *view = next->createVisualItem();
-    QVERIFY(view);
-    QCOMPARE(engineView(next.data()), web.data());
-    QVERIFY(web->isVisible());
-    QCOMPARE(web->parentItem(), view);
-    QCOMPARE(web->x(), 0.0);
-    QCOMPARE(web->y(), 0.0);
-    QCOMPARE(web->width(), view->width());
-    QCOMPARE(web->height(), view->height());
-    QCOMPARE(web->property("zoomFactor").toDouble(), 1.0);
-    QCOMPARE(web->property("audioMuted").toBool(), false);
-
-    QTRY_VERIFY_WITH_TIMEOUT(next->isContentReady(), 15000);
-    const QString ownPage = next->loadOnStart() ? QString("about:blank") : page;
-    QCOMPARE(seenWhenReady, QStringList{ownPage});
-    QCOMPARE(web->property("url").toUrl().toString(), ownPage);
-    QVERIFY(web->property("title").toString() != "other");
-    if (next->loadOnStart()) {
-        next->start();
-        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
-    QCOMPARE(web->property("zoomFactor").toDouble(), 1.0);
-    auto *settings = web->property("settings").value<QObject *>();
-    QVERIFY(settings);
-    QCOMPARE(settings->property("showScrollBars").toBool(), false);
 }
 
 int main(int argc, char **argv)

@@ -1,9 +1,11 @@
 // The player program in a real window, watched from outside through screen grabs and its day log:
 // damaged files in the folder are skipped and the walk goes on (also with videos that run to their
-// end on a busy core), a folder of nothing but damaged files costs little, and a content folder that
-// vanishes and comes back plays again.
+// end on a busy core), a folder of nothing but damaged files costs little, a content folder that
+// vanishes and comes back plays again, and web pages of one site keep their logins, cookies and page
+// state to themselves.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
+#include "LocalHttpServer.h"
 #include "PlayerProcess.h"
 #include "TestSupport.h"
 #include "VideoFixtures.h"
@@ -17,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <sched.h>
@@ -121,6 +124,85 @@ QList<QPair<QString, QByteArray>> damagedKinds(const QByteArray &clipStart)
         { QStringLiteral("cut.mp4"), clipStart },
     };
 }
+
+// A web site on 127.0.0.1 whose paths name the player's items: /<item>/ is a plain page,
+// /auth/<item>/ asks for basic authentication and lets in only the item's own user. It writes down
+// every request's user and cookies. Each page (also the one of a refused login) first reports the
+// window name, session storage length and history length it started with to <its path>report,
+// then leaves its marks: a window name, session storage and a cookie, beside the server's cookie.
+class WebSite : public LocalHttpServer
+{
+public:
+    struct Request
+    {
+        QString item;
+        QString path;
+        QString user; // "user:password", or empty
+        QStringList cookies; // names
+    };
+    struct Report
+    {
+        QString item;
+        QString windowName;
+        int sessionStorage = -1;
+        int history = -1;
+    };
+
+    QHash<QString, QString> users; // item -> the only "user:password" its pages let in
+    QList<Request> requests;
+    QList<Report> reports;
+
+    QString pageUrl(const QString &item) const
+    {
+        const bool login = item == QLatin1String("nouser") || users.contains(item);
+        return QStringLiteral("http://127.0.0.1:%1/%2%3/").arg(serverPort()).arg(login ? QStringLiteral("auth/") : QString(), item);
+    }
+
+    [[nodiscard]] int reportsOf(const QString &item) const
+    {
+        return int(std::count_if(reports.cbegin(), reports.cend(), [&item](const Report &r) { return r.item == item; }));
+    }
+
+private:
+    static QByteArray page(const QString &item)
+    {
+        const QByteArray name = item.toUtf8();
+        return "<!DOCTYPE html><html><head><link rel=\"icon\" href=\"data:,\"><script>\n"
+               "new Image().src = 'report?name=' + encodeURIComponent(window.name) + '&session=' + sessionStorage.length"
+               " + '&history=' + history.length;\n"
+               "window.name = '" + name + "'; sessionStorage.setItem('" + name + "', '1');"
+               " document.cookie = 'page_" + name + "=1; path=/';\n"
+               "</script></head><body style='margin:0;background:#ffffff'></body></html>";
+    }
+
+protected:
+    QByteArray answer(const QByteArray &head) override
+    {
+        const QUrl url(QStringLiteral("http://host") + QString::fromLatin1(head.left(head.indexOf('\n')).split(' ').value(1)));
+        Request seen;
+        seen.path = url.path();
+        const QStringList parts = seen.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const bool login = parts.value(0) == QLatin1String("auth");
+        seen.item = parts.value(login ? 1 : 0);
+        seen.user = QString::fromUtf8(basicUser(head));
+        for (const QByteArray &cookie : header(head, "Cookie").split(';')) {
+            if (!cookie.trimmed().isEmpty())
+                seen.cookies << QString::fromUtf8(cookie.split('=').first().trimmed());
+        }
+        requests << seen;
+
+        if (parts.value(login ? 2 : 1) == QLatin1String("report")) {
+            const QUrlQuery query(url);
+            reports << Report { seen.item, query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded),
+                query.queryItemValue(QStringLiteral("session")).toInt(), query.queryItemValue(QStringLiteral("history")).toInt() };
+            return response("204 No Content", {}, {});
+        }
+        const QByteArray headers = "Set-Cookie: server_" + seen.item.toUtf8() + "=1; Path=/\r\nContent-Type: text/html\r\n";
+        if (login && (seen.user.isEmpty() || seen.user != users.value(seen.item)))
+            return response("401 Unauthorized", headers + "WWW-Authenticate: Basic realm=\"board\"\r\n", page(seen.item));
+        return response("200 OK", headers, page(seen.item));
+    }
+};
 
 } // namespace
 
@@ -401,8 +483,8 @@ private slots:
         quitPlayer();
     }
 
-    // Web pages one after the other, each shown in a web view that an earlier one had; the
-    // player quits cleanly with a page on screen and the views it keeps for later pages.
+    // Web pages one after the other, each in a web view of its own; the player quits cleanly with a
+    // page on screen.
     void webPagesTakeTurns()
     {
         const QStringList pages { QStringLiteral("red.html"), QStringLiteral("green.html") };
@@ -421,6 +503,66 @@ private slots:
                  qPrintable(contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).join(' ')));
         QVERIFY2(m_seen.contains(QStringLiteral("red")) && m_seen.contains(QStringLiteral("green")),
                  qPrintable(m_seen.join(' ')));
+        quitPlayer();
+    }
+
+    // Five pages of one site, two of them behind their own logins and one behind a login its link
+    // file has no user for, pass after pass: each page's requests carry only its own link file's
+    // user and its own cookies, and each page starts with no window name, no session storage and
+    // a history of one page.
+    void webPagesKeepToThemselves()
+    {
+        WebSite site;
+        QVERIFY(site.listen(QHostAddress::LocalHost));
+        site.users.insert(QStringLiteral("alice"), QStringLiteral("alice:secret1"));
+        site.users.insert(QStringLiteral("bob"), QStringLiteral("bob:pw2"));
+        const QStringList items { QStringLiteral("plain"), QStringLiteral("alice"), QStringLiteral("bob"),
+            QStringLiteral("nouser"), QStringLiteral("other") };
+        for (int i = 0; i < items.size(); ++i) {
+            const QString &item = items.at(i);
+            QByteArray link = "[InternetShortcut]\nURL=" + site.pageUrl(item).toUtf8() + "\n";
+            if (site.users.contains(item)) {
+                const QStringList user = site.users.value(item).split(QLatin1Char(':'));
+                link += "[Lumo]\nLoginUser=" + user.first().toUtf8() + "\nLoginPassword=" + user.last().toUtf8() + "\n";
+            }
+            QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(QStringLiteral("%1-%2.url").arg(i + 1).arg(item)), link));
+        }
+        startPlayer(2000);
+        // three passes over the folder (about 30 s), at least two on a slow machine
+        QElapsedTimer clock;
+        clock.start();
+        const auto passed = [&site, &items](int passes) {
+            return std::all_of(items.cbegin(), items.cend(), [&site, passes](const QString &item) { return site.reportsOf(item) >= passes; });
+        };
+        while (!passed(3) && clock.elapsed() < 150000)
+            QTest::qWait(100);
+        QStringList counts;
+        for (const QString &item : items)
+            counts << QStringLiteral("%1: %2").arg(item).arg(site.reportsOf(item));
+        qInfo().noquote() << "page loads in" << clock.elapsed() << "ms:" << counts.join(QLatin1String(", "));
+        QVERIFY2(passed(2), qPrintable(counts.join(QLatin1String(", "))));
+
+        QStringList wrong;
+        QSet<QString> letIn;
+        for (const WebSite::Request &request : std::as_const(site.requests)) {
+            if (!request.user.isEmpty() && request.user != site.users.value(request.item))
+                wrong << QStringLiteral("%1 sent as %2").arg(request.path, request.user);
+            else if (!request.user.isEmpty())
+                letIn << request.item;
+            for (const QString &cookie : request.cookies) {
+                if (!cookie.endsWith(QLatin1Char('_') + request.item))
+                    wrong << QStringLiteral("%1 sent with the cookie %2").arg(request.path, cookie);
+            }
+        }
+        for (const WebSite::Report &report : std::as_const(site.reports)) {
+            if (!report.windowName.isEmpty() || report.sessionStorage != 0 || report.history != 1)
+                wrong << QStringLiteral("%1 started with window name \"%2\", %3 in session storage, history %4")
+                             .arg(report.item, report.windowName).arg(report.sessionStorage).arg(report.history);
+        }
+        wrong.removeDuplicates();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char('\n'))));
+        // the logins worked
+        QCOMPARE(letIn, QSet<QString>({ QStringLiteral("alice"), QStringLiteral("bob") }));
         quitPlayer();
     }
 
