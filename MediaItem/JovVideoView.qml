@@ -57,9 +57,8 @@ Rectangle {
 
     Component {
         id: innerPlayerComponent
-        MediaPlayer {
-            audioOutput: AudioOutput {}
-        }
+        // the clip has no sound track: no audio output (there may be no audio device)
+        MediaPlayer {}
     }
 
     ShaderEffectSource {

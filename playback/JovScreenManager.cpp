@@ -10,6 +10,7 @@
 #include "JovLiveUpdater.h"
 #include "JovLog.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 #include "JovPdfItem.h"
 #include "JovTransition.h"
 #include "JovVideoItem.h"
@@ -640,6 +641,8 @@ void JovScreenManager::releaseVideoPlayer(QSharedPointer<CMediaPlayer> player)
         player->stop();
         player->setSource(QUrl());
         player->setVideoOutput(nullptr);
+        if (JovMediaPlayerPool *pool = JovMediaPlayerPool::instance())
+            pool->giveBack(player);
     };
     if (player->playbackState() != QMediaPlayer::PlayingState) {
         empty();

@@ -5,6 +5,7 @@
 #include "JovConfig.h"
 #include "JovDefs.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -144,7 +145,8 @@ void JovVideoItem::createVideoPlayer()
 {
     if (!engine() || !engine()->rootContext())
         return;
-    QSharedPointer<CMediaPlayer> player(new CMediaPlayer);
+    JovMediaPlayerPool *pool = JovMediaPlayerPool::instance();
+    QSharedPointer<CMediaPlayer> player = pool ? pool->lend() : QSharedPointer<CMediaPlayer>(new CMediaPlayer);
     player->setObjectName(QStringLiteral("%1_player").arg(baseItemId()));
     if (JovConfig *record = config()) {
         m_muted = record->muted();

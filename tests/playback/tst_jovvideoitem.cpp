@@ -1,6 +1,7 @@
 #include "JovConfig.h"
 #include "JovDefs.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 #include "JovVideoItem.h"
 #include "VideoFixtures.h"
 
@@ -50,6 +51,7 @@ private slots:
     void releasedViewPlaysItsBlackClip();
     void viewDestroyedRightAfterReleaseBuildsNoPipeline();
     void linkFolderIsPrivate();
+    void aLentPlayerCarriesNothingOver();
 
 private:
     JovVideoItem *makeItem(const QString &path, QQmlApplicationEngine *engine = nullptr);
@@ -279,7 +281,8 @@ void TestJovVideoItem::mutingTakesEffectAtTheNextStart()
     QVERIFY(!item->muted());
     QVERIFY(item->videoPlayer()->isMuted());
     item->start();
-    QVERIFY(!item->videoPlayer()->isMuted());
+    // without an audio device there is no output, and nothing to hear
+    QCOMPARE(item->videoPlayer()->isMuted(), !CMediaPlayer::hasAudioDevice());
     item->releaseResources();
 }
 
@@ -552,6 +555,69 @@ void TestJovVideoItem::linkFolderIsPrivate()
     QScopedPointer<JovVideoItem> item(makeItem(m_clip));
     item->createVisualItem();
     QCOMPARE(QFileInfo(item->linkPaths().value(0)).absolutePath(), folder);
+}
+
+// A player given back and lent to the next item carries nothing of the first item over.
+void TestJovVideoItem::aLentPlayerCarriesNothingOver()
+{
+    JovMediaPlayerPool *pool = JovMediaPlayerPool::instance();
+    QVERIFY(pool);
+    // the screen manager's part: stopped, emptied, given back
+    const auto giveBack = [pool](QSharedPointer<CMediaPlayer> player) {
+        player->stop();
+        player->setSource(QUrl());
+        player->setVideoOutput(nullptr);
+        pool->giveBack(player);
+    };
+
+    m_config->setMuted(true);
+    JovVideoItem *first = makeReadyItem(m_clip);
+    QVERIFY(first);
+    connect(first, &JovVideoItem::requestReleaseVideoPlayer, this, giveBack);
+    QPointer<CMediaPlayer> player = first->videoPlayer().data();
+    QSignalSpy firstEnded(first, &JovAbstractMediaItem::reachedToEnd);
+    first->setup();
+    first->start();
+    QVERIFY(firstEnded.wait(10000));
+    QVERIFY(player->isReachedNearByMediaEnd());
+    player->setLoops(3);
+    player->setPlaybackRate(2.0);
+    if (player->audioOutput())
+        player->audioOutput()->setVolume(0.25f);
+    const QUrl firstSource = player->source();
+    delete first;
+    QTRY_COMPARE(pool->spareCount(), 1);
+
+    m_config->setMuted(false);
+    JovVideoItem *second = makeItem(m_clip);
+    QCOMPARE(pool->spareCount(), 0);
+    QCOMPARE(second->videoPlayer().data(), player.data());
+    QSignalSpy durations(second, &JovVideoItem::mediaDurationChanged);
+    QSignalSpy secondEnded(second, &JovAbstractMediaItem::reachedToEnd);
+    QVERIFY(second->createVisualItem());
+    QTRY_VERIFY_WITH_TIMEOUT(second->isContentReady(), 10000);
+    QCOMPARE(player->objectName(), second->baseItemId() + QStringLiteral("_player"));
+    QVERIFY(player->source() != firstSource);
+    QCOMPARE(player->source(), QUrl::fromLocalFile(second->linkPaths().first()));
+    QCOMPARE(player->videoOutput(), second->visualItem()->findChild<QObject *>(QStringLiteral("videoOutput")));
+    QCOMPARE(player->loops(), int(QMediaPlayer::Once));
+    QCOMPARE(player->playbackRate(), 1.0);
+    QVERIFY(!player->isReachedNearByMediaEnd());
+    QCOMPARE(player->position(), 0);
+    if (player->audioOutput())
+        QCOMPARE(player->audioOutput()->volume(), 1.0f);
+    // the second item hears its own player, and only it: its length, its start, its end
+    QTRY_COMPARE(durations.count(), 1);
+    QCOMPARE(second->mediaDuration(), 2000);
+    second->setup();
+    second->start();
+    QCOMPARE(player->isMuted(), !CMediaPlayer::hasAudioDevice());
+    QVERIFY(secondEnded.wait(10000));
+    QCOMPARE(secondEnded.count(), 1);
+    QCOMPARE(second->hasErrorOccured(), false);
+    connect(second, &JovVideoItem::requestReleaseVideoPlayer, this, giveBack);
+    delete second;
+    QTRY_COMPARE(pool->spareCount(), 1);
 }
 
 int main(int argc, char **argv)
