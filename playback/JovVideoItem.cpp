@@ -97,6 +97,11 @@ JovVideoItem::~JovVideoItem()
     if (QQuickItem *view = visualItem()) {
         QMetaObject::invokeMethod(view, "purgeVideoOutput",
             Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_player.data())));
+        // the view's output goes back to its pool: the next view must not show our last picture
+        if (const QObject *output = view->property("videoOutput").value<QObject *>()) {
+            if (QVideoSink *sink = output->property("videoSink").value<QVideoSink *>())
+                sink->setVideoFrame(QVideoFrame());
+        }
         QMetaObject::invokeMethod(view, "releaseObject");
         setVisualItem(nullptr);
         QMetaObject::invokeMethod(view, "destroyItem");

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,7 +151,11 @@ void TestJovVideoItem::readyWithTheVideosOwnDuration()
     QCOMPARE(view->objectName(), item->baseItemId());
     QCOMPARE(view->z(), -3.0);
     QCOMPARE(view->property("itemType").toString(), QStringLiteral("video"));
-    QCOMPARE(item->videoPlayer()->videoOutput(), view->findChild<QObject *>(QStringLiteral("videoOutput")));
+    auto *output = view->property("videoOutput").value<QQuickItem *>();
+    QVERIFY(output);
+    QCOMPARE(output->objectName(), QStringLiteral("videoOutput"));
+    QCOMPARE(output->parentItem(), view);
+    QCOMPARE(item->videoPlayer()->videoOutput(), output);
     QCOMPARE(item->linkPaths().size(), 1);
     QCOMPARE(item->videoPlayer()->source(), QUrl::fromLocalFile(item->linkPaths().first()));
     QCOMPARE(QFileInfo(item->linkPaths().first()).symLinkTarget(), m_clip);
@@ -571,8 +577,14 @@ void TestJovVideoItem::aLentPlayerCarriesNothingOver()
     };
 
     m_config->setMuted(true);
+    m_config->setContentStretch(0);
     JovVideoItem *first = makeReadyItem(m_clip);
     QVERIFY(first);
+    first->visualItem()->setProperty("scale", 2.0);
+    QPointer<QQuickItem> output = first->visualItem()->property("videoOutput").value<QQuickItem *>();
+    QVERIFY(output);
+    QVideoSink *sink = output->property("videoSink").value<QVideoSink *>();
+    QVERIFY(sink);
     connect(first, &JovVideoItem::requestReleaseVideoPlayer, this, giveBack);
     QPointer<CMediaPlayer> player = first->videoPlayer().data();
     QSignalSpy firstEnded(first, &JovAbstractMediaItem::reachedToEnd);
@@ -585,10 +597,15 @@ void TestJovVideoItem::aLentPlayerCarriesNothingOver()
     if (player->audioOutput())
         player->audioOutput()->setVolume(0.25f);
     const QUrl firstSource = player->source();
+    QVERIFY(sink->videoFrame().isValid());
     delete first;
     QTRY_COMPARE(pool->spareCount(), 1);
+    // the output waits in its own pool with no picture, under the host, hidden
+    QTRY_VERIFY(output && !output->isVisible());
+    QVERIFY(!sink->videoFrame().isValid());
 
     m_config->setMuted(false);
+    m_config->setContentStretch(2);
     JovVideoItem *second = makeItem(m_clip);
     QCOMPARE(pool->spareCount(), 0);
     QCOMPARE(second->videoPlayer().data(), player.data());
@@ -599,7 +616,15 @@ void TestJovVideoItem::aLentPlayerCarriesNothingOver()
     QCOMPARE(player->objectName(), second->baseItemId() + QStringLiteral("_player"));
     QVERIFY(player->source() != firstSource);
     QCOMPARE(player->source(), QUrl::fromLocalFile(second->linkPaths().first()));
-    QCOMPARE(player->videoOutput(), second->visualItem()->findChild<QObject *>(QStringLiteral("videoOutput")));
+    // the same output, now the second view's: its size, its fill mode
+    QCOMPARE(second->visualItem()->property("videoOutput").value<QQuickItem *>(), output.data());
+    QCOMPARE(output->parentItem(), second->visualItem());
+    QCOMPARE(player->videoOutput(), output.data());
+    QCOMPARE(player->videoSink(), sink);
+    second->setVisible(true);
+    QVERIFY(output->isVisible());
+    QCOMPARE(output->size(), second->visualItem()->size());
+    QCOMPARE(output->property("fillMode").toInt(), 2);
     QCOMPARE(player->loops(), int(QMediaPlayer::Once));
     QCOMPARE(player->playbackRate(), 1.0);
     QVERIFY(!player->isReachedNearByMediaEnd());

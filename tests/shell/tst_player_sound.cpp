@@ -1,5 +1,6 @@
 // The player program under Xvfb with a clip that has a sound track, on each media back end: it plays
-// on whether or not the system has an audio output device, and quits cleanly.
+// on whether or not the system has an audio output device, takes every clip's video sink down
+// cleanly, and quits cleanly.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
@@ -99,6 +100,12 @@ private slots:
         QVERIFY(player->waitForFinished(30000));
         QCOMPARE(player->exitStatus(), QProcess::NormalExit);
         QCOMPARE(player->exitCode(), 0);
+
+        // every clip's video sink was taken down cleanly
+        QFile errors(QDir(m_dir.path()).filePath(QStringLiteral("player%1.txt").arg(m_players.size() - 1)));
+        QVERIFY(errors.open(QIODevice::ReadOnly));
+        const QByteArray output = errors.readAll();
+        QVERIFY2(!output.contains("Trying to dispose element"), output.right(2000).constData());
 
         // without a device the log says so, once
         const int told = int(logLines(log).filter(NoDeviceLine).size());
