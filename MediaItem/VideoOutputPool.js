@@ -42,3 +42,12 @@ function giveBack(output, host) {
     while (kept.length > KeptLimit)
         kept.shift().destroy()
 }
+
+// Destroys the kept outputs: done while the window is still up, since outputs taken down with the
+// window leave their back end's sinks in the wrong state.
+function clear() {
+    prune()
+    for (let i = 0; i < kept.length; ++i)
+        kept[i].destroy()
+    kept = []
+}
