@@ -1,4 +1,5 @@
 #include "JovMediaPlayerPool.h"
+#include "JovHeap.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,9 +25,13 @@ QSharedPointer<CMediaPlayer> JovMediaPlayerPool::lend()
 
 void JovMediaPlayerPool::giveBack(const QSharedPointer<CMediaPlayer> &player)
 {
-    if (!player || m_spare.size() >= MaxSpare || m_spare.contains(player))
+    if (!player || m_spare.contains(player))
         return;
-    m_spare.append(player);
+    if (m_spare.size() < MaxSpare)
+        m_spare.append(player);
+    // the playback's demuxer, queues and decoder ran on threads of their own (a player that goes
+    // asks the same)
+    JovHeap::trimSoon();
 }
 
 } // namespace Pyra
