@@ -22,6 +22,7 @@ CMediaPlayer::~CMediaPlayer()
     stop();
     setSource(QUrl());
     setVideoOutput(nullptr);
+    setVideoSink(nullptr); // the parking sink goes before the player
     setAudioOutput(nullptr);
     delete m_audioOutput;
     qCDebug(lcMediaPlayer) << "Destroyed CMediaPlayer: " << this;
@@ -86,9 +87,7 @@ void CMediaPlayer::reset()
     disconnect();
     stop();
     setSource(QUrl());
-    setVideoOutput(nullptr);
-    // a sink given directly is not a video output: the line above leaves it
-    setVideoSink(nullptr);
+    park();
     setLoops(QMediaPlayer::Once);
     setPlaybackRate(1.0);
     useOwnAudioOutput();
@@ -98,6 +97,12 @@ void CMediaPlayer::reset()
     m_renderTarget = nullptr;
     setObjectName(QString());
     reconnectSelf();
+}
+
+void CMediaPlayer::park()
+{
+    // also takes the place of a video output (a sink given directly is none)
+    setVideoSink(&m_parkingSink);
 }
 
 void CMediaPlayer::setRenderTarget(QObject *target)

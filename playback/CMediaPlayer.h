@@ -2,6 +2,7 @@
 
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QVideoSink>
 
 class QAudioOutput;
 
@@ -30,8 +31,12 @@ public:
     // Restores the near-end watch after every connection of the player's signals was cut.
     void reconnectSelf();
 
+    // Takes the player's pictures away from every output into a sink of its own that shows
+    // nothing. Without any sink the back end makes a stand-in sink each time, and keeps some.
+    void park();
+
     // Makes the player as new for its next playback: no connections but its own, stopped, no
-    // source, no video output, its own audio output (unmuted, full volume) when the system has an
+    // source, no video output (parked), its own audio output (unmuted, full volume) when the system has an
     // audio output device, once through the media at normal rate, the near-end mark cleared.
     void reset();
 
@@ -53,6 +58,7 @@ private:
     void useOwnAudioOutput();
 
     QAudioOutput *m_audioOutput = nullptr;
+    QVideoSink m_parkingSink;
     int m_reachedThreshold = DefaultReachedThreshold;
     bool m_pauseAtMediaEnd = true;
     bool m_reachedNearByMediaEnd = false;

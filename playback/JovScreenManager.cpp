@@ -640,7 +640,7 @@ void JovScreenManager::releaseVideoPlayer(QSharedPointer<CMediaPlayer> player)
     const auto empty = [player] {
         player->stop();
         player->setSource(QUrl());
-        player->setVideoOutput(nullptr);
+        player->park();
         if (JovMediaPlayerPool *pool = JovMediaPlayerPool::instance())
             pool->giveBack(player);
     };

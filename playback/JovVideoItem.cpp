@@ -94,6 +94,8 @@ JovVideoItem::~JovVideoItem()
         if (m_player->playbackState() != QMediaPlayer::PlayingState)
             m_player->setSource(QUrl());
     }
+    if (m_player)
+        m_player->park();
     if (QQuickItem *view = visualItem()) {
         QMetaObject::invokeMethod(view, "purgeVideoOutput",
             Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_player.data())));

@@ -222,7 +222,7 @@ void TestCMediaPlayer::resetMakesThePlayerAsNew()
     QCOMPARE(player.source(), QUrl());
     QCOMPARE(player.playbackState(), QMediaPlayer::StoppedState);
     QCOMPARE(player.videoOutput(), nullptr);
-    QCOMPARE(player.videoSink(), nullptr);
+    QVERIFY(player.videoSink() != &sink); // its own parking sink
     QCOMPARE(player.renderTarget(), nullptr);
     QCOMPARE(player.loops(), int(QMediaPlayer::Once));
     QCOMPARE(player.playbackRate(), 1.0);
