@@ -17,7 +17,7 @@ VideoOutput {
         parent = item
         x = 0
         y = 0
-        z = 0 // (below zero it would go under the view's own colour)
+        z = 0 // below zero it would be drawn under the view's own colour
         opacity = 1.0
         orientation = 0
         width = Qt.binding(function () { return holder.width * holder.scale })
