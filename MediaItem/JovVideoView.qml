@@ -1,8 +1,10 @@
 import QtQuick
 import QtMultimedia
+import "VideoOutputPool.js" as VideoOutputPool
 
-// View of a video item: the item's player draws into videoOutput; with the BT.2020 adjustment
-// or the doubled render size the picture passes through the contrast and gamma shader.
+// View of a video item: the item's player draws into videoOutput, borrowed from the pool of video
+// outputs for the life of the view; with the BT.2020 adjustment or the doubled render size the
+// picture passes through the contrast and gamma shader.
 Rectangle {
     id: videoView
 
@@ -15,6 +17,7 @@ Rectangle {
     property string mediaSource: ""
     property bool assigned: false
     readonly property string itemType: "video"
+    property Item output: null
     property var videoOutput: output
     property bool isZChanging: false
     // nothing drawn before the first picture, so the item below stays seen until then
@@ -32,6 +35,8 @@ Rectangle {
     opacity: hasFrame ? 1.0 : 0.0
     visible: false
 
+    Component.onCompleted: output = VideoOutputPool.take(parentItem ? parentItem : videoView, videoView)
+
     onZChanged: {
         if (isZChanging)
             return
@@ -40,26 +45,14 @@ Rectangle {
         isZChanging = false
     }
 
-    VideoOutput {
-        id: output
-        objectName: "videoOutput"
-        x: 0
-        y: 0
-        width: videoView.width * videoView.scale
-        height: videoView.height * videoView.scale
-        fillMode: videoView.fillMode
-        visible: true
-    }
-
     // holds the output while no item's player does; made only when a released view plays its
     // black clip, so that a view does not carry a second pipeline and audio sink it never uses
     property MediaPlayer innerPlayer: null
 
     Component {
         id: innerPlayerComponent
-        MediaPlayer {
-            audioOutput: AudioOutput {}
-        }
+        // the clip has no sound track: no audio output (there may be no audio device)
+        MediaPlayer {}
     }
 
     ShaderEffectSource {
@@ -119,6 +112,14 @@ Rectangle {
     function emptyAndDestroy() {
         innerPlayer.source = ""
         innerPlayer.videoOutput = null
+        giveBackAndDestroy()
+    }
+
+    // no player draws into the output any more
+    function giveBackAndDestroy() {
+        if (output)
+            VideoOutputPool.giveBack(output, parentItem ? parentItem : videoView.parent)
+        output = null
         videoView.destroy()
     }
 
@@ -133,7 +134,7 @@ Rectangle {
     function destroyItem() {
         innerStart.stop()
         if (!innerPlayer) {
-            videoView.destroy()
+            giveBackAndDestroy()
             return
         }
         if (innerPlayer.playbackState === MediaPlayer.PlayingState) {

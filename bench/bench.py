@@ -125,12 +125,12 @@ def make_content():
         "switch": folder("switch", switch),
         "mixed": folder("mixed", switch + ["page.url"]),
         "idle": folder("idle", ["red.jpg"]),
-        "big": folder("big", ["big.jpg"]),
-        "small": folder("small", ["small.jpg"]),
         # single-kind loops of the memory figure: the mixed loop's items of one kind
         "image": folder("image", ["red.jpg", "green.png", "orange.jpg", "big.jpg"]),
         "video": folder("video", ["yellow.mp4", "purple.mp4"]),
         "pdf": folder("pdf", ["pages.pdf"]),
+        # the decode figure: a small picture, then the big one
+        "decode": folder("decode", ["small.jpg", "big.jpg"]),
         "web": folder("web", ["page.url", "page2.url"]),
     }
 
@@ -444,19 +444,41 @@ def idle_cpu(folder, seconds=10):
     return 100.0 * (b - a) / hz / (tb - ta)
 
 
-def shown_rss(folder, expect):
-    settings({"Basic.Dir": folder, "Content.Duration": 60000})
-    g = Grabber()
+def started_lines(name):
+    """The day log's content-start lines that name the file."""
+    path = day_log()
+    if path is None:
+        return 0
+    with open(path, errors="replace") as f:
+        return sum(1 for line in f if "[Content Start]" in line and name in line)
+
+
+def decode_peak(folder, display_ms=8000):
+    """The peak resident memory that showing the big picture adds, in one player: the small picture
+    is on screen and settled, the peak is reset to the resident memory of that moment
+    (/proc/<pid>/clear_refs), and the peak is read once the big picture has been shown a while.
+    Returns (peak above the settled memory in kB, resident memory after the switch less before, in kB)."""
+    settings({"Basic.Dir": folder, "Content.Duration": display_ms})
     p = start_player()
-    time.sleep(7.0)
-    shown = label(g.frames[-1][1]) if g.frames else None
-    rss, hwm = proc_status(p.pid, "VmRSS"), proc_status(p.pid, "VmHWM")
-    stop_player(p)
-    g.stop()
-    if shown != expect:
-        f = g.frames[-1][1]
-        log(f"expected {expect} on screen, saw {shown}: {[pixel(f, x, GH // 2) for x in (0, GW // 2, GW - 1)]}")
-    return rss, hwm
+    try:
+        deadline = time.monotonic() + 30
+        while started_lines("small.jpg") == 0 and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(display_ms / 2000)  # past the small picture's own work
+        with open(f"/proc/{p.pid}/clear_refs", "w") as f:
+            f.write("5")  # the peak starts again from here
+        base = proc_status(p.pid, "VmRSS")
+        deadline = time.monotonic() + display_ms / 1000 + 30
+        while started_lines("big.jpg") == 0 and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if started_lines("big.jpg") == 0:
+            log("decode: the big picture was never shown")
+            return None, None
+        time.sleep(2.0)
+        peak, after = proc_status(p.pid, "VmHWM"), proc_status(p.pid, "VmRSS")
+    finally:
+        stop_player(p)
+    return peak - base, after - base
 
 
 def main():
@@ -508,11 +530,10 @@ def main():
         cpu = idle_cpu(folders["idle"])
         out("idle_cpu_percent", cpu, "<= 2", cpu <= 2, "%", cores=os.cpu_count())
     if "decode" in only:
-        small_rss, small_hwm = shown_rss(folders["small"], "gray")
-        big_rss, big_hwm = shown_rss(folders["big"], "gray")
-        cost = (big_rss - small_rss) * 1024
-        out("decoded_bytes_9000x5000", cost, "<= 10485760", cost <= 10 * 1024 * 1024, "bytes",
-            peak_delta_bytes=(big_hwm - small_hwm) * 1024, window=f"{W}x{H}")
+        peak, kept = decode_peak(folders["decode"])
+        cost = None if peak is None else peak * 1024
+        out("decoded_bytes_9000x5000", cost, "<= 10485760", cost is not None and cost <= 10 * 1024 * 1024,
+            "bytes", kept_bytes=None if kept is None else kept * 1024, window=f"{W}x{H}")
 
     print()
     print(f"{'figure':34} {'value':>12} {'unit':6} {'target':24} met")

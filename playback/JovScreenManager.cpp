@@ -10,6 +10,7 @@
 #include "JovLiveUpdater.h"
 #include "JovLog.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 #include "JovPdfItem.h"
 #include "JovTransition.h"
 #include "JovVideoItem.h"
@@ -659,7 +660,9 @@ void JovScreenManager::releaseVideoPlayer(QSharedPointer<CMediaPlayer> player)
     const auto empty = [player] {
         player->stop();
         player->setSource(QUrl());
-        player->setVideoOutput(nullptr);
+        player->park();
+        if (JovMediaPlayerPool *pool = JovMediaPlayerPool::instance())
+            pool->giveBack(player);
     };
     if (player->playbackState() != QMediaPlayer::PlayingState) {
         empty();

@@ -6,6 +6,7 @@
 #include "JovDefs.h"
 #include "JovLog.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -98,9 +99,16 @@ JovVideoItem::~JovVideoItem()
         if (m_player->playbackState() != QMediaPlayer::PlayingState)
             m_player->setSource(QUrl());
     }
+    if (m_player)
+        m_player->park();
     if (QQuickItem *view = visualItem()) {
         QMetaObject::invokeMethod(view, "purgeVideoOutput",
             Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_player.data())));
+        // the view's output goes back to its pool: the next view must not show our last picture
+        if (const QObject *output = view->property("videoOutput").value<QObject *>()) {
+            if (QVideoSink *sink = output->property("videoSink").value<QVideoSink *>())
+                sink->setVideoFrame(QVideoFrame());
+        }
         QMetaObject::invokeMethod(view, "releaseObject");
         setVisualItem(nullptr);
         QMetaObject::invokeMethod(view, "destroyItem");
@@ -149,7 +157,8 @@ void JovVideoItem::createVideoPlayer()
 {
     if (!engine() || !engine()->rootContext())
         return;
-    QSharedPointer<CMediaPlayer> player(new CMediaPlayer);
+    JovMediaPlayerPool *pool = JovMediaPlayerPool::instance();
+    QSharedPointer<CMediaPlayer> player = pool ? pool->lend() : QSharedPointer<CMediaPlayer>(new CMediaPlayer);
     player->setObjectName(QStringLiteral("%1_player").arg(baseItemId()));
     if (JovConfig *record = config()) {
         m_muted = record->muted();

@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import Vistrela 2.0
+import "qrc:/MediaItem/VideoOutputPool.js" as VideoOutputPool
 
 Window {
     id: rootWindow
@@ -51,6 +52,7 @@ Window {
     }
 
     function quitApp() {
+        VideoOutputPool.clear()
         Qt.quit()
     }
 

@@ -15,9 +15,12 @@ bool makeClip(const QString &path, const Clip &clip)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QStringList arguments { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
         QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(clip.width).arg(clip.height).arg(clip.fps),
-        QStringLiteral("-t"), QString::number(clip.durationMs / 1000.0, 'f', 3), QStringLiteral("-c:v"),
-        QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p") };
+        QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(clip.width).arg(clip.height).arg(clip.fps) };
+    if (clip.sound)
+        arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                  << QStringLiteral("sine=frequency=440:sample_rate=48000") << QStringLiteral("-c:a") << QStringLiteral("aac");
+    arguments << QStringLiteral("-t") << QString::number(clip.durationMs / 1000.0, 'f', 3) << QStringLiteral("-c:v")
+              << QStringLiteral("libx264") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     if (clip.bt2020)
         arguments << QStringLiteral("-color_primaries") << QStringLiteral("bt2020") << QStringLiteral("-color_trc")
                   << QStringLiteral("bt2020-10") << QStringLiteral("-colorspace") << QStringLiteral("bt2020nc");

@@ -10,9 +10,10 @@ struct Clip {
     int height = 120;
     int fps = 25;
     bool bt2020 = false; // colour description tagged BT.2020
+    bool sound = false; // a sine sound track
 };
 
-// Writes an H.264 MP4 clip with ffmpeg (no sound track); false with a warning on failure.
+// Writes an H.264 MP4 clip with ffmpeg (with an AAC sound track when asked); false with a warning on failure.
 bool makeClip(const QString &path, const Clip &clip = Clip());
 
 // Stand-in for the main document: a window whose content host "rootContent" makes video views.

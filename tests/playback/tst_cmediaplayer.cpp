@@ -22,6 +22,7 @@ private slots:
     void thresholdAtPositionReports();
     void setMutedReplacesARemovedAudioOutput();
     void renderTargetTakesOnlyVideoOutputs();
+    void resetMakesThePlayerAsNew();
 
 private:
     // Loads the clip and waits until its duration is known.
@@ -51,8 +52,9 @@ void TestCMediaPlayer::defaults()
     QCOMPARE(player.reachedThreshold(), 200);
     QVERIFY(player.pauseAtMediaEnd());
     QVERIFY(!player.isReachedNearByMediaEnd());
-    QVERIFY(player.audioOutput());
-    QVERIFY(!player.isMuted());
+    // no audio output without an audio device: the FFmpeg back end would crash on its sink
+    QCOMPARE(player.audioOutput() != nullptr, CMediaPlayer::hasAudioDevice());
+    QCOMPARE(player.isMuted(), !CMediaPlayer::hasAudioDevice());
     QCOMPARE(player.renderTarget(), nullptr);
 }
 
@@ -153,6 +155,12 @@ void TestCMediaPlayer::thresholdAtPositionReports()
 void TestCMediaPlayer::setMutedReplacesARemovedAudioOutput()
 {
     CMediaPlayer player;
+    if (!CMediaPlayer::hasAudioDevice()) {
+        player.setMuted(false);
+        QCOMPARE(player.audioOutput(), nullptr);
+        QVERIFY(player.isMuted());
+        QSKIP("no audio output device: the player has no audio output to replace");
+    }
     player.setMuted(true);
     QVERIFY(player.isMuted());
     player.setMuted(false);
@@ -181,6 +189,68 @@ void TestCMediaPlayer::renderTargetTakesOnlyVideoOutputs()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().value<QObject *>(), &item);
     QCOMPARE(player.renderTarget(), &item);
+}
+
+// Whatever one playback changed, the next starts from a player as new.
+void TestCMediaPlayer::resetMakesThePlayerAsNew()
+{
+    QVideoSink sink; // outlives the player
+    CMediaPlayer player;
+    player.setObjectName(QStringLiteral("first_player"));
+    QQuickItem target;
+    player.setRenderTarget(&target);
+    player.setVideoSink(&sink);
+    QObject earlier;
+    int earlierCalls = 0;
+    connect(&player, &QMediaPlayer::positionChanged, &earlier, [&earlierCalls] { ++earlierCalls; });
+    // an output of someone else's (only with a device: without one it fails the playback)
+    QAudioOutput foreign;
+    if (CMediaPlayer::hasAudioDevice())
+        player.setAudioOutput(&foreign);
+    foreign.setVolume(0.25f);
+    foreign.setMuted(true);
+    player.setLoops(3);
+    player.setPlaybackRate(2.0);
+    player.setReachedThreshold(50);
+    QSignalSpy reached(&player, &CMediaPlayer::reachedNearByMediaEnd);
+    player.setSource(QUrl::fromLocalFile(m_clip2s));
+    player.play();
+    QVERIFY(reached.wait(10000));
+    QVERIFY(player.isReachedNearByMediaEnd());
+
+    player.reset();
+    QCOMPARE(player.source(), QUrl());
+    QCOMPARE(player.playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(player.videoOutput(), nullptr);
+    QVERIFY(player.videoSink() != &sink); // its own parking sink
+    QCOMPARE(player.renderTarget(), nullptr);
+    QCOMPARE(player.loops(), int(QMediaPlayer::Once));
+    QCOMPARE(player.playbackRate(), 1.0);
+    QCOMPARE(player.reachedThreshold(), CMediaPlayer::DefaultReachedThreshold);
+    QVERIFY(player.pauseAtMediaEnd());
+    QVERIFY(!player.isReachedNearByMediaEnd());
+    QVERIFY(player.objectName().isEmpty());
+    QVERIFY(player.audioOutput() != &foreign);
+    if (CMediaPlayer::hasAudioDevice()) {
+        QVERIFY(player.audioOutput());
+        QVERIFY(!player.isMuted());
+        QCOMPARE(player.audioOutput()->volume(), 1.0f);
+    } else {
+        QCOMPARE(player.audioOutput(), nullptr);
+    }
+
+    // the earlier connection is gone, the own near-end watch is back and acts again
+    QVideoSink nextSink;
+    player.setVideoSink(&nextSink);
+    earlierCalls = 0;
+    QSignalSpy reachedAgain(&player, &CMediaPlayer::reachedNearByMediaEnd);
+    QVERIFY(load(player, m_clip2s));
+    player.play();
+    QVERIFY(reachedAgain.wait(10000));
+    QCOMPARE(reached.count(), 1); // spies of before are cut off too
+    QCOMPARE(earlierCalls, 0);
+    QCOMPARE(player.playbackState(), QMediaPlayer::PausedState);
+    player.reset(); // before the sink goes
 }
 
 int main(int argc, char **argv)

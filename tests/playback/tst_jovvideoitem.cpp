@@ -1,6 +1,7 @@
 #include "JovConfig.h"
 #include "JovDefs.h"
 #include "JovMediaInfo.h"
+#include "JovMediaPlayerPool.h"
 #include "JovVideoItem.h"
 #include "LogCapture.h"
 #include "VideoFixtures.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +55,7 @@ private slots:
     void viewDestroyedRightAfterReleaseBuildsNoPipeline();
     void linkFolderIsPrivate();
     void stalledPlaybackIsAnItemError();
+    void aLentPlayerCarriesNothingOver();
 
 private:
     JovVideoItem *makeItem(const QString &path, QQmlApplicationEngine *engine = nullptr);
@@ -149,7 +153,11 @@ void TestJovVideoItem::readyWithTheVideosOwnDuration()
     QCOMPARE(view->objectName(), item->baseItemId());
     QCOMPARE(view->z(), -3.0);
     QCOMPARE(view->property("itemType").toString(), QStringLiteral("video"));
-    QCOMPARE(item->videoPlayer()->videoOutput(), view->findChild<QObject *>(QStringLiteral("videoOutput")));
+    auto *output = view->property("videoOutput").value<QQuickItem *>();
+    QVERIFY(output);
+    QCOMPARE(output->objectName(), QStringLiteral("videoOutput"));
+    QCOMPARE(output->parentItem(), view);
+    QCOMPARE(item->videoPlayer()->videoOutput(), output);
     QCOMPARE(item->linkPaths().size(), 1);
     QCOMPARE(item->videoPlayer()->source(), QUrl::fromLocalFile(item->linkPaths().first()));
     QCOMPARE(QFileInfo(item->linkPaths().first()).symLinkTarget(), m_clip);
@@ -281,7 +289,8 @@ void TestJovVideoItem::mutingTakesEffectAtTheNextStart()
     QVERIFY(!item->muted());
     QVERIFY(item->videoPlayer()->isMuted());
     item->start();
-    QVERIFY(!item->videoPlayer()->isMuted());
+    // without an audio device there is no output, and nothing to hear
+    QCOMPARE(item->videoPlayer()->isMuted(), !CMediaPlayer::hasAudioDevice());
     item->releaseResources();
 }
 
@@ -606,6 +615,88 @@ void TestJovVideoItem::stalledPlaybackIsAnItemError()
     QVERIFY(LogCapture::waitFor(QStringLiteral("The video has not moved on for 10 s and is skipped: ")
         + QDir::toNativeSeparators(longClip)));
     QCOMPARE(LogCapture::lines().filter(QStringLiteral("and is skipped")).size(), 2);
+}
+
+// A player given back and lent to the next item carries nothing of the first item over.
+void TestJovVideoItem::aLentPlayerCarriesNothingOver()
+{
+    JovMediaPlayerPool *pool = JovMediaPlayerPool::instance();
+    QVERIFY(pool);
+    // the screen manager's part: stopped, emptied, given back
+    const auto giveBack = [pool](QSharedPointer<CMediaPlayer> player) {
+        player->stop();
+        player->setSource(QUrl());
+        player->setVideoOutput(nullptr);
+        pool->giveBack(player);
+    };
+
+    m_config->setMuted(true);
+    m_config->setContentStretch(0);
+    JovVideoItem *first = makeReadyItem(m_clip);
+    QVERIFY(first);
+    first->visualItem()->setProperty("scale", 2.0);
+    QPointer<QQuickItem> output = first->visualItem()->property("videoOutput").value<QQuickItem *>();
+    QVERIFY(output);
+    QVideoSink *sink = output->property("videoSink").value<QVideoSink *>();
+    QVERIFY(sink);
+    connect(first, &JovVideoItem::requestReleaseVideoPlayer, this, giveBack);
+    QPointer<CMediaPlayer> player = first->videoPlayer().data();
+    QSignalSpy firstEnded(first, &JovAbstractMediaItem::reachedToEnd);
+    first->setup();
+    first->start();
+    QVERIFY(firstEnded.wait(10000));
+    QVERIFY(player->isReachedNearByMediaEnd());
+    player->setLoops(3);
+    player->setPlaybackRate(2.0);
+    if (player->audioOutput())
+        player->audioOutput()->setVolume(0.25f);
+    const QUrl firstSource = player->source();
+    QVERIFY(sink->videoFrame().isValid());
+    delete first;
+    QTRY_COMPARE(pool->spareCount(), 1);
+    // the output waits in its own pool with no picture, under the host, hidden
+    QTRY_VERIFY(output && !output->isVisible());
+    QVERIFY(!sink->videoFrame().isValid());
+
+    m_config->setMuted(false);
+    m_config->setContentStretch(2);
+    JovVideoItem *second = makeItem(m_clip);
+    QCOMPARE(pool->spareCount(), 0);
+    QCOMPARE(second->videoPlayer().data(), player.data());
+    QSignalSpy durations(second, &JovVideoItem::mediaDurationChanged);
+    QSignalSpy secondEnded(second, &JovAbstractMediaItem::reachedToEnd);
+    QVERIFY(second->createVisualItem());
+    QTRY_VERIFY_WITH_TIMEOUT(second->isContentReady(), 10000);
+    QCOMPARE(player->objectName(), second->baseItemId() + QStringLiteral("_player"));
+    QVERIFY(player->source() != firstSource);
+    QCOMPARE(player->source(), QUrl::fromLocalFile(second->linkPaths().first()));
+    // the same output, now the second view's: its size, its fill mode
+    QCOMPARE(second->visualItem()->property("videoOutput").value<QQuickItem *>(), output.data());
+    QCOMPARE(output->parentItem(), second->visualItem());
+    QCOMPARE(player->videoOutput(), output.data());
+    QCOMPARE(player->videoSink(), sink);
+    second->setVisible(true);
+    QVERIFY(output->isVisible());
+    QCOMPARE(output->size(), second->visualItem()->size());
+    QCOMPARE(output->property("fillMode").toInt(), 2);
+    QCOMPARE(player->loops(), int(QMediaPlayer::Once));
+    QCOMPARE(player->playbackRate(), 1.0);
+    QVERIFY(!player->isReachedNearByMediaEnd());
+    QCOMPARE(player->position(), 0);
+    if (player->audioOutput())
+        QCOMPARE(player->audioOutput()->volume(), 1.0f);
+    // the second item hears its own player, and only it: its length, its start, its end
+    QTRY_COMPARE(durations.count(), 1);
+    QCOMPARE(second->mediaDuration(), 2000);
+    second->setup();
+    second->start();
+    QCOMPARE(player->isMuted(), !CMediaPlayer::hasAudioDevice());
+    QVERIFY(secondEnded.wait(10000));
+    QCOMPARE(secondEnded.count(), 1);
+    QCOMPARE(second->hasErrorOccured(), false);
+    connect(second, &JovVideoItem::requestReleaseVideoPlayer, this, giveBack);
+    delete second;
+    QTRY_COMPARE(pool->spareCount(), 1);
 }
 
 int main(int argc, char **argv)
