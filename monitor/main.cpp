@@ -7,12 +7,15 @@
 #include "JovTranslator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QSharedMemory>
 #include <QStyleFactory>
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -23,6 +26,7 @@ namespace {
 
 const QString PidBlockKey = Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid");
 constexpr int CommandLockTries = 31;
+constexpr qint64 LeftBlockWaitMs = 3000;
 
 void parseArguments(int argc, char **argv)
 {
@@ -34,14 +38,37 @@ void parseArguments(int argc, char **argv)
     }
 }
 
+// The process id a block holds, read without its lock: the lock of a killed monitor's block may
+// never come free.
+qint64 pidInBlock(QSharedMemory &block)
+{
+    qint64 pid = 0;
+    if (block.attach(QSharedMemory::ReadOnly)) {
+        std::memcpy(&pid, block.constData(), sizeof(pid));
+        block.detach();
+    }
+    return pid;
+}
+
+bool isRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 bool createPidBlock(QSharedMemory &block)
 {
-    if (block.create(sizeof(qint64), QSharedMemory::ReadWrite))
-        return true;
-    // a block left by a monitor that ended without removing it goes with its last user
-    if (block.attach(QSharedMemory::ReadWrite))
-        block.detach();
-    return block.create(sizeof(qint64), QSharedMemory::ReadWrite);
+    // A block left by a monitor that ended without removing it goes with its last user. Another
+    // process reading it at that moment keeps it a little longer, so a block whose monitor no
+    // longer runs is tried again for a while; a block of a running monitor refuses the start.
+    QElapsedTimer clock;
+    clock.start();
+    while (!block.create(sizeof(qint64), QSharedMemory::ReadWrite)) {
+        if (block.error() != QSharedMemory::AlreadyExists || isRunning(pidInBlock(block))
+            || clock.elapsed() > LeftBlockWaitMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 // Asks the running monitor to show its window; dropped silently when the block cannot be

@@ -166,11 +166,9 @@ void TestSentrel::restartAfterKill()
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(3000));
 
-    // the blocks the killed monitor left behind do not keep the next one from starting
+    // the blocks the killed monitor left behind do not keep the next one from starting, even while
+    // we read them as it starts
     QProcess *next = m_processes.startMonitor();
-    // reading the pid block attaches to it: while the new monitor clears the killed one's block,
-    // an attachment of ours would keep it and make the start look refused, so let it pass first
-    QTest::qWait(2000);
     QVERIFY(waitForMonitor(next));
     QTest::qWait(1500);
     QCOMPARE(next->state(), QProcess::Running);
