@@ -188,6 +188,30 @@ def start_player():
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
+class ItemCounter:
+    """Counts the items the player starts, from its own debug lines on stderr. The content-start
+    lines of the day log prove play and come only once an item shows its content: a video given
+    100 ms is mostly switched before its first picture, and would not be counted."""
+
+    def __init__(self):
+        env = dict(os.environ, QT_LOGGING_RULES="vistrela.playback.screen.debug=true",
+                   QT_FORCE_STDERR_LOGGING="1")
+        self.count = 0
+        self.process = subprocess.Popen([PLAYER, "--withoutSplashScreen", "--noSilent"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, env=env, start_new_session=True)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            # the start-up logo is no switch
+            if b"MediaItem Started: " in line and b"qrc:" not in line:
+                self.count += 1
+
+    def __call__(self):
+        return self.count
+
+
 def stop_player(p):
     if p.poll() is None:
         os.killpg(p.pid, signal.SIGTERM)  # the web engine's helpers too
@@ -401,8 +425,8 @@ def rss_figures(folder, duration_ms=100, switches=2000, max_seconds=300, fade_ms
     swing by hundreds of MB on a busy machine. The slope of the whole resident memory comes along."""
     settings({"Basic.Dir": folder, "Content.Duration": duration_ms,
               "Transition.Type": 2 if fade_ms > 0 else 0, "Transition.Duration": fade_ms})
-    p = start_player()
-    starts = StartCounter()
+    starts = ItemCounter()
+    p = starts.process
     base = starts()
     owned, whole, peak, peak_owned = [], [], 0, 0
     t0 = time.monotonic()

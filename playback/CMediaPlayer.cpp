@@ -1,6 +1,7 @@
 #include "CMediaPlayer.h"
 #include "JovHeap.h"
 #include "JovLog.h"
+#include "JovMediaTagFilter.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -10,8 +11,19 @@
 
 Q_LOGGING_CATEGORY(lcMediaPlayer, "vistrela.playback.player")
 
+namespace {
+
+// before the back end builds the player's pipeline
+QObject *withTagFilter(QObject *parent)
+{
+    Pyra::JovMediaTagFilter::install();
+    return parent;
+}
+
+} // namespace
+
 CMediaPlayer::CMediaPlayer(QObject *parent)
-    : QMediaPlayer(parent)
+    : QMediaPlayer(withTagFilter(parent))
 {
     useOwnAudioOutput();
     reconnectSelf();

@@ -10,6 +10,41 @@
 
 namespace VideoFixtures {
 
+namespace {
+
+// Writes a turn by a multiple of 90 degrees clockwise into the display matrix of the (only) track
+// header: this ffmpeg has no option for it.
+bool turn(const QString &path, int degrees)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        qWarning() << "cannot open" << path;
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    const qsizetype box = data.indexOf("tkhd");
+    // version 0: flags, times, track, duration, layer, group, volume come before the matrix
+    if (box < 0 || data.at(box + 4) != 0) {
+        qWarning() << "no version 0 track header in" << path;
+        return false;
+    }
+    const int quarter = ((degrees / 90) % 4 + 4) % 4;
+    const qint32 cosine[] = { 1, 0, -1, 0 };
+    const qint32 sine[] = { 0, 1, 0, -1 };
+    const qint32 one = 0x10000;
+    const qint32 matrix[9] = { cosine[quarter] * one, sine[quarter] * one, 0, -sine[quarter] * one,
+        cosine[quarter] * one, 0, 0, 0, 0x40000000 };
+    QByteArray packed;
+    for (qint32 value : matrix) {
+        const quint32 bits = quint32(value);
+        packed.append(char(bits >> 24)).append(char(bits >> 16)).append(char(bits >> 8)).append(char(bits));
+    }
+    file.seek(box + 4 + 40);
+    return file.write(packed) == packed.size();
+}
+
+} // namespace
+
 bool makeClip(const QString &path, const Clip &clip)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -32,7 +67,7 @@ bool makeClip(const QString &path, const Clip &clip)
         qWarning() << "ffmpeg failed for" << path << ffmpeg.readAll();
         return false;
     }
-    return true;
+    return clip.rotation == 0 || turn(path, clip.rotation);
 }
 
 QByteArray hostQml()

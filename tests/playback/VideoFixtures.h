@@ -11,6 +11,7 @@ struct Clip {
     int fps = 25;
     bool bt2020 = false; // colour description tagged BT.2020
     bool sound = false; // a sine sound track
+    int rotation = 0; // degrees clockwise the picture is turned when shown (a multiple of 90)
 };
 
 // Writes an H.264 MP4 clip with ffmpeg (with an AAC sound track when asked); false with a warning on failure.

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVideoFrame>
 #include <QVideoSink>
 
 class TestCMediaPlayer : public QObject
@@ -23,6 +24,7 @@ private slots:
     void setMutedReplacesARemovedAudioOutput();
     void renderTargetTakesOnlyVideoOutputs();
     void resetMakesThePlayerAsNew();
+    void turnedClipIsShownTurned();
 
 private:
     // Loads the clip and waits until its duration is known.
@@ -251,6 +253,28 @@ void TestCMediaPlayer::resetMakesThePlayerAsNew()
     QCOMPARE(earlierCalls, 0);
     QCOMPARE(player.playbackState(), QMediaPlayer::PausedState);
     player.reset(); // before the sink goes
+}
+
+// The player keeps stream tags from the back end (they cost memory per clip), all but the turn.
+void TestCMediaPlayer::turnedClipIsShownTurned()
+{
+    VideoFixtures::Clip clip;
+    clip.durationMs = 1000;
+    clip.rotation = 90;
+    const QString path = m_dir.filePath(QStringLiteral("turned.mp4"));
+    QVERIFY(VideoFixtures::makeClip(path, clip));
+    QVideoSink sink;
+    CMediaPlayer player;
+    player.setVideoSink(&sink);
+    QVideoFrame::RotationAngle angle = QVideoFrame::Rotation0;
+    connect(&sink, &QVideoSink::videoFrameChanged, &player, [&angle](const QVideoFrame &frame) {
+        if (frame.isValid())
+            angle = frame.rotationAngle();
+    });
+    QVERIFY(load(player, path));
+    player.play();
+    QTRY_COMPARE_WITH_TIMEOUT(angle, QVideoFrame::Rotation90, 10000);
+    player.reset();
 }
 
 int main(int argc, char **argv)
