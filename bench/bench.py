@@ -381,28 +381,6 @@ def switch_figures(folder, duration_ms=1000, switches=50, black_window=20):
     }
 
 
-class StartCounter:
-    """Counts the content-start lines of the day logs, reading only what was added since the last call."""
-
-    def __init__(self):
-        self.count, self.path, self.offset, self.rest = 0, None, 0, ""
-
-    def __call__(self):
-        path = day_log()
-        if path is None:
-            return self.count
-        if path != self.path:  # a new day starts a new file
-            self.path, self.offset, self.rest = path, 0, ""
-        with open(path, errors="replace") as f:
-            f.seek(self.offset)
-            data = f.read()
-            self.offset = f.tell()
-        lines = (self.rest + data).split("\n")
-        self.rest = lines.pop()
-        self.count += sum(1 for line in lines if "[Content Start]" in line)
-        return self.count
-
-
 def quarter_slope(samples, switches):
     """kB per 100 switches: the mean resident memory of the last quarter of the loop less that of the
     second quarter, over the distance between the two quarters' mean switch counts. The first quarter

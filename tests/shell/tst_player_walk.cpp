@@ -534,12 +534,12 @@ private slots:
         const auto passed = [&site, &items](int passes) {
             return std::all_of(items.cbegin(), items.cend(), [&site, passes](const QString &item) { return site.reportsOf(item) >= passes; });
         };
-        while (!passed(3) && clock.elapsed() < 150000)
-            QTest::qWait(100);
+        const bool threePasses = QTest::qWaitFor([&passed] { return passed(3); }, 150000);
         QStringList counts;
         for (const QString &item : items)
             counts << QStringLiteral("%1: %2").arg(item).arg(site.reportsOf(item));
-        qInfo().noquote() << "page loads in" << clock.elapsed() << "ms:" << counts.join(QLatin1String(", "));
+        qInfo().noquote() << "page loads in" << clock.elapsed() << "ms" << (threePasses ? "" : "(fewer than three passes)")
+                          << counts.join(QLatin1String(", "));
         QVERIFY2(passed(2), qPrintable(counts.join(QLatin1String(", "))));
 
         QStringList wrong;
