@@ -1,10 +1,9 @@
 import QtQuick
 import QtWebEngine
-import "WebProfiles.js" as WebProfiles
 
 // View of a web item: a web engine view of its own, made once the address is set, on a background
 // in the item's colour. A new engine view starts with no history, window name or session storage;
-// its profile (cookies, password cache) is that of its link file only.
+// its profile (cookies, password cache, page storage) is that of its link file only, set by the item.
 Rectangle {
     id: root
 
@@ -32,14 +31,12 @@ Rectangle {
     property bool savingCookies: false
     property string httpAcceptLanguage: "ja-JP,en-US"
     property int loadStatus: 0
-    // the link file; with the settings below it names the profile
-    property string linkPath: ""
 
     property bool settingDefaultMuted: false
     // the web engine view, once the address is set
     property Item webView: null
+    // set before the address; a view without one shows nothing
     property WebEngineProfile engineProfile: null
-    property string profileKey: ""
 
     x: 0
     y: 0
@@ -47,29 +44,18 @@ Rectangle {
     height: parentItem ? parentItem.height : 480
     color: "black"
 
-    // the settings that choose the profile come before the address
     onUrlChanged: holdWebView()
     Component.onCompleted: {
         if (root.url !== "")
             holdWebView()
     }
 
-    Component.onDestruction: {
-        if (root.profileKey !== "")
-            WebProfiles.giveBack(root.profileKey)
-    }
-
     function holdWebView() {
         if (root.webView)
             return root.webView
-        if (root.profileKey === "") {
-            // a view without a link file shares its profile with none
-            root.profileKey = JSON.stringify([root.linkPath !== "" ? root.linkPath : root.objectName,
-                root.savingCookies, root.httpAcceptLanguage, root.loginUser, root.loginPassword,
-                root.proxyUser, root.proxyPassword])
-            root.engineProfile = WebProfiles.take(root.parentItem ? root.parentItem : root, root.profileKey,
-                root.savingCookies, root.httpAcceptLanguage)
-        }
+        // never the engine's default profile, which every view would share
+        if (!root.engineProfile)
+            return null
         const view = engineViewComponent.createObject(root, { "profile": root.engineProfile })
         if (!view)
             console.warn(engineViewComponent.errorString())

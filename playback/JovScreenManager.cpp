@@ -15,6 +15,7 @@
 #include "JovTransition.h"
 #include "JovVideoItem.h"
 #include "JovWebItem.h"
+#include "JovWebProfiles.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -157,6 +158,8 @@ void JovScreenManager::setup()
     connect(m_contentThread, &QObject::destroyed, this, &JovScreenManager::onContentThreadFinished);
     cm->moveToThread(m_contentThread);
     m_contentThread->start(QThread::InheritPriority);
+    // web storage of link files that have gone is removed, also when no web page plays
+    JovWebProfiles::instance()->startSweeping();
 }
 
 void JovScreenManager::start()

@@ -4,8 +4,10 @@
 #include "JovConfig.h"
 #include "JovWebLink.h"
 #include "JovWebLoginScript.h"
+#include "JovWebProfiles.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -113,7 +115,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     m_webUrl = link.webUrl;
 
     JovConfig *record = config();
-    view->setProperty("linkPath", nodePath());
+    takeProfile(view, link);
     view->setProperty("defaultMuted", record ? record->muted() : true);
     view->setProperty("audioMuted", false);
     view->setProperty("scriptEnabled", m_loginScript->type() != JovWebLoginScript::Type_None);
@@ -129,13 +131,28 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     view->setProperty("webHeight", link.height);
     view->setProperty("defaultZoomFactor", link.zoomFactor);
     view->setProperty("scrollBars", link.scrollBars);
-    // the link file, its users and these choose the view's profile, before the page starts loading
     view->setProperty("savingCookies", link.savingCookies);
     view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
     view->setProperty("url", link.url);
     view->setProperty("preservedUrl", link.keptUrl);
     view->setProperty("loadUrlOnNewWindowRequested", link.loadUrlOnNewWindowRequested);
     updateBackgroundColor(view);
+}
+
+// The view's profile, before the page starts loading; it is given back when the view goes.
+void JovWebItem::takeProfile(QQuickItem *view, const JovWebLink &link)
+{
+    if (view->property("engineProfile").value<QObject *>())
+        return;
+    JovWebProfiles *profiles = JovWebProfiles::instance();
+    QObject *host = view->property("parentItem").value<QObject *>();
+    JovConfig *record = config();
+    QObject *profile = profiles->take(qmlEngine(view), host ? host : view, nodePath(), link,
+                                      record ? record->httpCacheType() : 1);
+    if (!profile)
+        return;
+    view->setProperty("engineProfile", QVariant::fromValue(profile));
+    connect(view, &QObject::destroyed, profiles, [profiles, held = QPointer<QObject>(profile)] { profiles->giveBack(held); });
 }
 
 void JovWebItem::updateBackgroundColor(QQuickItem *view)

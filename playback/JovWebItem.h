@@ -11,6 +11,7 @@ class QTimer;
 
 namespace Pyra {
 
+class JovWebLink;
 class JovWebLoginScript;
 
 // Media item of a web page named by a link file; its view holds one web engine view.
@@ -66,6 +67,7 @@ protected:
 
 private:
     [[nodiscard]] QString nodePath() const;
+    void takeProfile(QQuickItem *view, const JovWebLink &link);
 
     bool m_loadOnStart = false;
     bool m_muted = true;

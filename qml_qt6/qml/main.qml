@@ -330,25 +330,7 @@ Window {
                 return createViewItem("qrc:/MediaItem/JovVideoView.qml", name, -3)
             }
 
-            // the web engine starts with the first web view, not with the window; its default
-            // profile then takes the settings' cache type and kept cookies
-            property QtObject webEngineDefaults: null
-
-            function startWebEngine() {
-                if (webEngineDefaults)
-                    return
-                const component = Qt.createComponent("WebEngineDefaults.qml")
-                if (component.status !== Component.Ready) {
-                    console.warn(component.errorString())
-                    return
-                }
-                webEngineDefaults = component.createObject(rootContent, {
-                    "httpCacheType": rootWindow.settings ? rootWindow.settings.httpCacheType : 1
-                })
-            }
-
             function createWebItem(name) {
-                startWebEngine()
                 return createViewItem("qrc:/MediaItem/JovWebView.qml", name, -3)
             }
 

@@ -1,7 +1,9 @@
 #include "JovConfig.h"
 #include "JovMediaInfo.h"
 #include "JovWebItem.h"
+#include "JovCom.h"
 #include "JovWebLoginScript.h"
+#include "JovWebProfiles.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 
@@ -12,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +103,7 @@ private slots:
     void loadOnStart();
     void valuesOnView();
     void profilesOfLinkFiles();
+    void sweepStorage();
     void freshPageState_data();
     void freshPageState();
     void loginScript_data();
@@ -259,25 +263,29 @@ void tst_JovWebItem::valuesOnView()
     QCOMPARE(view->property("color").value<QColor>(), colour);
 }
 
-// A web view's profile is a whole browser context (cookies, password cache): a link file's later
-// items use its profile again, another link file never does.
+// A web view's profile is a whole browser context (cookies, password cache, page storage, HTTP
+// cache): a link file's later items use its profile again, another link file never does. A link file
+// that does not save cookies keeps nothing on disk; one that does has a folder of its own.
 void tst_JovWebItem::profilesOfLinkFiles()
 {
     const QByteArray page = "[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8() + "\n";
     const QString plain = writeLink(page);
     const QString same = writeLink(page);
-    const QString keeping = writeLink(page + "[Lumo]\nSavingCookies=true\nHttpAcceptLanguage=de-DE\n");
+    const QString keeping = writeLink(page + "[Lumo]\nSavingCookies=true\nHttpAcceptLanguage=de-DE\nLoginUser=ann\nLoginPassword=s3cret\n");
+    const QString keepingToo = writeLink(page + "[Lumo]\nSavingCookies=true\nLoginUser=ann\nLoginPassword=s3cret\n");
     const auto profileOf = [this](JovWebItem *item) {
         QQuickItem *web = engineView(item);
         return web ? web->property("profile").value<QObject *>() : nullptr;
     };
+    m_config->setHttpCacheType(2);
     QScopedPointer<JovWebItem> first(makeItem(plain));
     QVERIFY(first->createVisualItem());
     QPointer<QObject> own = profileOf(first.data());
     QVERIFY(own);
-    QCOMPARE(own->property("storageName").toString(), "Default");
-    QCOMPARE(own->property("offTheRecord").toBool(), false);
+    QCOMPARE(own->property("offTheRecord").toBool(), true);
     QCOMPARE(own->property("persistentCookiesPolicy").toInt(), 0); // no persistent cookies
+    QCOMPARE(own->property("httpCacheType").toInt(), 2); // the settings' web cache
+    QCOMPARE(own->property("httpCacheMaximumSize").toInt(), JovWebProfiles::MemoryCacheBytes);
     QCOMPARE(own->property("httpAcceptLanguage").toString(),
              first->visualItem()->property("httpAcceptLanguage").toString());
 
@@ -286,21 +294,87 @@ void tst_JovWebItem::profilesOfLinkFiles()
     QVERIFY(profileOf(other.data()));
     QVERIFY(profileOf(other.data()) != own);
 
+    m_config->setHttpCacheType(1);
     QScopedPointer<JovWebItem> saving(makeItem(keeping));
     QVERIFY(saving->createVisualItem());
     QObject *savingProfile = profileOf(saving.data());
     QVERIFY(savingProfile);
-    QCOMPARE(savingProfile->property("storageName").toString(), "Default");
+    QCOMPARE(savingProfile->property("offTheRecord").toBool(), false);
     QCOMPARE(savingProfile->property("persistentCookiesPolicy").toInt(), 2); // forced persistent cookies
+    QCOMPARE(savingProfile->property("httpCacheType").toInt(), 1);
     QCOMPARE(savingProfile->property("httpAcceptLanguage").toString(), "de-DE");
+    const QString name = savingProfile->property("storageName").toString();
+    QVERIFY2(name.startsWith(JovConfig::CONFIG_ID_MAIN + "-") && !name.contains("s3cret"), qPrintable(name));
+    const QString folder = JovWebProfiles::storageRoot() + "/" + name;
+    QCOMPARE(savingProfile->property("persistentStoragePath").toString(), folder + "/storage");
+    QCOMPARE(savingProfile->property("cachePath").toString(), folder + "/cache");
+
+    // another link file that saves cookies, with the same user, has a folder of its own
+    QScopedPointer<JovWebItem> savingToo(makeItem(keepingToo));
+    QVERIFY(savingToo->createVisualItem());
+    QVERIFY(profileOf(savingToo.data()) != savingProfile);
+    QVERIFY(profileOf(savingToo.data())->property("persistentStoragePath").toString() != folder + "/storage");
 
     first.reset();
+    saving.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(own);
     QScopedPointer<JovWebItem> again(makeItem(plain));
     QVERIFY(again->createVisualItem());
     QCOMPARE(profileOf(again.data()), own.data());
+    QScopedPointer<JovWebItem> savingAgain(makeItem(keeping));
+    QVERIFY(savingAgain->createVisualItem());
+    QCOMPARE(profileOf(savingAgain.data()), savingProfile);
     QTRY_VERIFY_WITH_TIMEOUT(again->isContentReady(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(savingAgain->isContentReady(), 15000);
+    // nothing else on disk: no folder of the engine's own profiles
+    QVERIFY(QFileInfo(folder + "/storage").isDir());
+    for (const auto location : { QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation })
+        QVERIFY(!QDir(QStandardPaths::writableLocation(location) + "/QtWebEngine").exists());
+}
+
+// A folder goes once its link file no longer chooses it: the file removed from a folder that can be
+// read, cookies no longer saved, another user. A link file whose folder has gone (a drive pulled
+// away) keeps its folder.
+void tst_JovWebItem::sweepStorage()
+{
+    QTemporaryDir content(m_dir.filePath("sweepXXXXXX"));
+    const QByteArray page = "[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8() + "\n[Lumo]\nSavingCookies=true\n";
+    const QStringList names { "removed", "kept", "unsaved", "otheruser", "pulled" };
+    QHash<QString, QString> links;
+    QHash<QString, QString> folders;
+    QTemporaryDir stick(m_dir.filePath("stickXXXXXX"));
+    for (const QString &name : names) {
+        links[name] = (name == "pulled" ? stick.path() : content.path()) + "/" + name + ".url";
+        QVERIFY(TestSupport::writeFile(links[name], page));
+        QScopedPointer<JovWebItem> item(makeItem(links[name]));
+        QVERIFY(item->createVisualItem());
+        folders[name] = JovWebProfiles::storageRoot() + "/" + engineView(item.data())->property("profile")
+            .value<QObject *>()->property("storageName").toString();
+        QVERIFY(QFileInfo(folders[name]).isDir());
+    }
+    // a view still held keeps its folder until it goes
+    QScopedPointer<JovWebItem> held(makeItem(links["kept"]));
+    QVERIFY(held->createVisualItem());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(QFile::remove(links["removed"]));
+    QVERIFY(TestSupport::writeFile(links["unsaved"], QByteArray(page).replace("true", "false")));
+    QVERIFY(TestSupport::writeFile(links["otheruser"], page + "LoginUser=zed\n"));
+    QVERIFY(QDir(stick.path()).removeRecursively());
+    // the first sweep lets go of the profiles, a later one (once the engine has closed them)
+    // removes their folders
+    const auto swept = [&] {
+        JovWebProfiles::instance()->sweep();
+        return std::all_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            return QFileInfo(folders[name]).isDir() == (name == "kept" || name == "pulled");
+        });
+    };
+    QVERIFY(QTest::qWaitFor(swept, 15000));
+    held.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    JovWebProfiles::instance()->sweep();
+    QVERIFY(QFileInfo(folders["kept"]).isDir());
 }
 
 void tst_JovWebItem::freshPageState_data()
