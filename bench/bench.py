@@ -131,8 +131,13 @@ def make_content():
         "pdf": folder("pdf", ["pages.pdf"]),
         # the decode figure: a small picture, then the big one
         "decode": folder("decode", ["small.jpg", "big.jpg"]),
-        "web": folder("web", ["page.url", "page2.url"]),
+        # BENCH_RSS_WEB_LINKS link files, each with a profile of its own
+        "web": folder(f"web{web_links()}", [("page.url", "page2.url")[i % 2] for i in range(web_links())]),
     }
+
+
+def web_links():
+    return int(os.environ.get("BENCH_RSS_WEB_LINKS", "2"))
 
 
 # ---- settings: a legacy settings file migrated on the first start, then the database row ----
@@ -527,7 +532,8 @@ def main():
         out("rss_slope_kb_per_100_switches", r["slope"], "<= 50", r["slope"] is not None
             and r["slope"] <= 50 and r["switches"] >= switches, "kB", peak_rss_kb=r["peak_kb"],
             peak_own_kb=r["peak_owned_kb"], whole_rss_slope_kb=None if r["slope_whole"] is None
-            else round(r["slope_whole"], 1), switches=r["switches"], kind=kind, display_ms=duration, fade_ms=fade, seconds=round(r["seconds"]))
+            else round(r["slope_whole"], 1), switches=r["switches"], kind=kind,
+            web_links=web_links() if kind == "web" else None, display_ms=duration, fade_ms=fade, seconds=round(r["seconds"]))
     if "idle" in only:
         cpu = idle_cpu(folders["idle"])
         out("idle_cpu_percent", cpu, "<= 2", cpu <= 2, "%", cores=os.cpu_count())

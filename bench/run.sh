@@ -3,7 +3,8 @@
 # runs the real player under Xvfb (800x600) with a fresh HOME and data folder, and prints one JSON
 # line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode picks figures;
 # the memory figure: BENCH_RSS_SWITCHES the length of its loop (2000 by default; 10000 for the long
-# run), BENCH_RSS_KIND its content (mixed by default, or image, video, pdf, web: one kind only),
+# run), BENCH_RSS_KIND its content (mixed by default, or image, video, pdf, web: one kind only;
+# BENCH_RSS_WEB_LINKS sets the number of link files of the web loop, 2 by default),
 # BENCH_RSS_DISPLAY_MS the display time (100 ms), BENCH_RSS_FADE_MS a fade between items (none) and
 # BENCH_RSS_SECONDS the longest time the loop may take (300 s, longer for long loops; the figure
 # says how many switches it saw). Its slope is the mean resident memory of the loop's last quarter
