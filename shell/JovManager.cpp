@@ -153,7 +153,11 @@ void JovManager::setConfig(JovConfig *config)
                 [this] { m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule()); });
         connect(m_scheduler, &Nerot::ZibScheduler::currentTimeInfoChanged, this,
                 &JovManager::onCurrentScheduleTimeInfoChanged);
+        // a schedule file nobody uses may well be missing: the log says so only while it is in use
+        connect(m_config, &JovConfig::usingScheduleChanged, this,
+                [this] { m_scheduler->setLookUpErrorsLogged(m_config->usingSchedule()); });
     }
+    m_scheduler->setLookUpErrorsLogged(m_config->usingSchedule());
     m_scheduler->setSchedulePath(m_config->schedulePath());
     m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule());
     m_scheduler->start();
