@@ -84,11 +84,14 @@ void parseCommandLineArgs(const QStringList &arguments)
                 g_options.idProblem = QStringLiteral("\"%1\" is not followed by a window id").arg(argument);
                 continue;
             }
+            // the last "--id" decides
             const QString value = arguments.at(++i);
-            if (value.startsWith(QLatin1String("WID"), Qt::CaseInsensitive))
+            if (value.startsWith(QLatin1String("WID"), Qt::CaseInsensitive)) {
                 g_options.windowId = value;
-            else
+                g_options.idProblem.clear();
+            } else {
                 g_options.idProblem = QStringLiteral("the window id \"%1\" does not begin with WID").arg(value);
+            }
         } else if (argument.startsWith(QLatin1String("--id="), Qt::CaseInsensitive)
                    || argument.startsWith(QLatin1String("-id="), Qt::CaseInsensitive)) {
             g_options.idProblem = QStringLiteral("\"%1\": give the window id as an argument of its own (%2 %3)")
