@@ -93,11 +93,21 @@ qint64 socketPeerPid(const QString &id)
     return pid;
 }
 
-// Whether the check box at the point of the screen is ticked: filled with the accent colour.
-bool ticked(const QPoint &point)
+enum class Box { Ticked, Empty, Elsewhere };
+
+// The check box centred at the point, told by a row of pixels through its lower half (clear of the
+// tick mark): filled with the accent colour between its edges and dark outside them when ticked, so
+// not while the pane still slides in.
+Box checkBox(const QPoint &centre)
 {
-    const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(0, point.x(), point.y(), 1, 1).toImage().pixel(0, 0);
-    return qBlue(pixel) > 150 && qRed(pixel) < 150;
+    const QImage row = QGuiApplication::primaryScreen()->grabWindow(0, centre.x() - 12, centre.y() + 8, 27, 1).toImage();
+    const auto accent = [&row](int x) {
+        const QRgb pixel = row.pixel(x + 12, 0);
+        return qBlue(pixel) > 150 && qRed(pixel) < 150;
+    };
+    if (!accent(0))
+        return accent(-7) || accent(9) ? Box::Elsewhere : Box::Empty;
+    return accent(-7) && accent(9) && !accent(-12) && !accent(14) ? Box::Ticked : Box::Elsewhere;
 }
 
 // The main window's stored logging switch; -1 while the row cannot be read.
@@ -393,9 +403,9 @@ private slots:
         QVERIFY(player);
         QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("Settings view shown")), 30000);
         const QPoint box = PaneRect.topLeft() + LoggingCheckBox;
-        QTRY_VERIFY_WITH_TIMEOUT(ticked(box), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(checkBox(box) == Box::Ticked, 10000);
         QVERIFY(click(box));
-        QTRY_VERIFY_WITH_TIMEOUT(!ticked(box), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(checkBox(box) == Box::Empty, 5000);
         QCOMPARE(storedLogging(), 1);
 
         ::kill(pid_t(player->processId()), signal);
