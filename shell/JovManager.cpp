@@ -478,11 +478,11 @@ bool JovManager::quitApp()
         m_config->setWindowState(stored);
         if (stored == Qt::WindowNoState)
             m_config->setWindowRect(window->geometry());
-        m_config->save();
+        saveOnQuit();
         if (stored == Qt::WindowFullScreen)
             window->setWindowStates(Qt::WindowNoState);
     } else if (m_config) {
-        m_config->save();
+        saveOnQuit();
     }
 
     if (m_screenManager)
@@ -490,6 +490,14 @@ bool JovManager::quitApp()
     else
         onScreenManagerFinished();
     return true;
+}
+
+void JovManager::saveOnQuit()
+{
+    // the last chance to keep what the user changed: a failure is said where it can be read later
+    QString message;
+    if (!m_config->save(&message))
+        JovLog::ImmediatelyWrite(JovLog::Level_Warning, tr("The settings were not saved on quitting: %1").arg(message));
 }
 
 void JovManager::onScreenManagerFinished()

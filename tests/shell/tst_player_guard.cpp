@@ -6,8 +6,10 @@
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -118,6 +120,30 @@ int storedLogging()
     if (!config.load(nullptr))
         return -1;
     return config.enableLogging() ? 1 : 0;
+}
+
+// Waits until the settings database has not changed for a second; false after ms. A window writes
+// its row while it starts (the settings pane's first load, its place) and reads each write back;
+// such a read may undo an edit made meanwhile, so the test edits once the row stands still.
+bool waitForQuietSettings(int ms)
+{
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db"));
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    QDateTime last = QFileInfo(path).lastModified();
+    while (clock.elapsed() < ms) {
+        QTest::qWait(100);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (modified != last) {
+            last = modified;
+            quiet.restart();
+        } else if (quiet.elapsed() >= 1000) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool logHas(const QString &text)
@@ -404,8 +430,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("Settings view shown")), 30000);
         const QPoint box = PaneRect.topLeft() + LoggingCheckBox;
         QTRY_VERIFY_WITH_TIMEOUT(checkBox(box) == Box::Ticked, 10000);
+        QVERIFY(waitForQuietSettings(20000));
         QVERIFY(click(box));
-        QTRY_VERIFY_WITH_TIMEOUT(checkBox(box) == Box::Empty, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(checkBox(box) == Box::Empty, qPrintable(QStringLiteral("box %1").arg(int(checkBox(box)))), 5000);
         QCOMPARE(storedLogging(), 1);
 
         ::kill(pid_t(player->processId()), signal);
