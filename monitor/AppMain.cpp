@@ -356,8 +356,11 @@ void AppMain::toogleState()
 
 void AppMain::start()
 {
-    if (m_model)
-        m_model->startManager();
+    if (!m_model)
+        return;
+    m_model->startManager();
+    if (!m_model->initialized())
+        setMessageTextEdit(tr("Unable to start monitoring."), JovPmDefs::Critical);
 }
 
 void AppMain::stop()
@@ -409,7 +412,7 @@ void AppMain::toggleStartAndStop()
     if (m_state == Monitoring)
         m_model->stopManager();
     else
-        m_model->startManager();
+        start();
 }
 
 void AppMain::includeAllMonitoring()

@@ -207,8 +207,13 @@ void ProcessInfoModel::startManager()
             emit sendMessage(tr("Started Monitoring."), JovPmDefs::Notice);
         return;
     }
-    if (!m_initialized)
-        return;
+    if (!m_initialized) {
+        if (!initialize())
+            return;
+        updateInfoList();
+        // the monitored windows of the settings file, now that they have rows
+        sendMonitoringTargetsToManager();
+    }
     setMonitoredRowsReady();
     emit requestToStartManager();
     emit sendMessage(tr("Started Monitoring."), JovPmDefs::Notice);

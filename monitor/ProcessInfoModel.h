@@ -35,7 +35,11 @@ public:
     // This thread's read-only connection to the player's database at path (not opened yet).
     [[nodiscard]] static QSqlDatabase databaseConnection(const QString &path);
     [[nodiscard]] QString databasePath() const { return m_databasePath; }
+    // Whether the last check of the player's database passed.
+    [[nodiscard]] bool initialized() const { return m_initialized; }
 
+    // Starts monitoring; while the database check has failed, it checks and lists the windows again
+    // first, since the player may have made its settings since.
     void startManager();
     void stopManager();
 

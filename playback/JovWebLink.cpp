@@ -22,6 +22,13 @@ bool JovWebLink::isPropertyListLink(const QString &path)
         || suffix.compare(QLatin1String("fileloc"), Qt::CaseInsensitive) == 0;
 }
 
+bool JovWebLink::isHtmlDocument(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+}
+
 QString JovWebLink::defaultAcceptLanguage()
 {
     return QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-'));
@@ -82,8 +89,11 @@ void JovWebLink::readIni(const QString &path, JovWebLoginScript *script)
         zoomFactor = 1.0;
     zoomFactor = qBound(MinZoomFactor, zoomFactor, MaxZoomFactor);
 
+    // an HTML document that names no address is the page itself
     if (address.isEmpty())
-        address = getUrlLow(path, QStringLiteral("about:blank"));
+        address = getUrlLow(path, isHtmlDocument(path) ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                                                              .toString(QUrl::FullyEncoded)
+                                                        : QStringLiteral("about:blank"));
     keptUrl = address;
     url = loadOnStart ? QStringLiteral("about:blank") : address;
     webUrl = keptUrl;

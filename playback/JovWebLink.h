@@ -8,7 +8,7 @@ class JovWebLoginScript;
 
 // What a web item reads from its link file: a property-list link ("webloc", "fileloc") gives
 // only the address; every other link file is an INI file whose group "Lumo" holds the page's
-// settings.
+// settings. An HTML document without an address of its own shows itself.
 class JovWebLink
 {
 public:
@@ -17,6 +17,8 @@ public:
     [[nodiscard]] static JovWebLink read(const QString &path, JovWebLoginScript *script = nullptr);
 
     [[nodiscard]] static bool isPropertyListLink(const QString &path);
+    // "htm" and "html": a link file with a "URL=" line, or else the page itself
+    [[nodiscard]] static bool isHtmlDocument(const QString &path);
     // The text after "URL=" on the first line beginning with it (before the first empty line),
     // else defaultUrl.
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);

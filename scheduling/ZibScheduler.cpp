@@ -112,6 +112,7 @@ void ZibScheduler::start()
     m_worker->p_setSchedulePath(p_schedulePath());
     m_worker->p_setUseHolidayInSchedule(p_useHolidayInSchedule());
     m_worker->p_setLocale(p_locale());
+    m_worker->m_lookUpErrorsLogged = m_lookUpErrorsLogged.load();
     {
         const QSharedPointer<ZibClock> clock = p_clock();
         QMutexLocker locker(&m_worker->m_clockLock);
@@ -205,6 +206,13 @@ void ZibScheduler::setLocale(const QLocale &locale)
         QMetaObject::invokeMethod(m_worker, "p_setLocale", Qt::QueuedConnection, Q_ARG(QLocale, locale));
 }
 
+void ZibScheduler::setLookUpErrorsLogged(bool logged)
+{
+    m_lookUpErrorsLogged = logged;
+    if (m_worker)
+        m_worker->m_lookUpErrorsLogged = logged;
+}
+
 void ZibScheduler::setClock(const QSharedPointer<ZibClock> &clock)
 {
     QMutexLocker locker(&m_clockLock);
@@ -282,6 +290,7 @@ void ZibScheduler::p_start()
     p_setRunning(true);
     m_lastEvaluation = QDateTime();
     m_lastWarning.clear();
+    m_loggedWarning.clear();
     QTimer::singleShot(0, this, &ZibScheduler::p_work);
     emit started();
 }
@@ -339,15 +348,21 @@ void ZibScheduler::p_work()
     ZibDataInfo::ErrorInfo error;
     const auto result = ZibDataInfo::getTimeInfoBySpecifyTime(now, path, locale, useHoliday, &error);
     if (error.hasError) {
-        // a missing or empty schedule stays so until someone changes it: say so once, not every second
-        if (error.message != m_lastWarning)
+        // a missing or empty schedule stays so until someone changes it: say so once, not every second,
+        // and not while nobody uses the schedule
+        if (!m_lookUpErrorsLogged) {
+            m_loggedWarning.clear();
+        } else if (error.message != m_loggedWarning) {
             Pyra::JovLog::warn(error.message);
+            m_loggedWarning = error.message;
+        }
         m_lastWarning = error.message;
     } else {
         // the last entry stayed in force through the error, while a look-up made meanwhile found none:
         // the entry is announced again, changed or not
         const bool recovered = !m_lastWarning.isEmpty();
         m_lastWarning.clear();
+        m_loggedWarning.clear();
         if (result.contains(ZibDefs::TIT_Url))
             p_publishTimeInfo(result.value(ZibDefs::TIT_Url), recovered);
         p_warnWithoutTerritory(path, locale);

@@ -14,6 +14,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
+
 class QThread;
 class QTimer;
 
@@ -44,6 +46,9 @@ public:
     [[nodiscard]] QString schedulePath() const;
     void setUseHolidayInSchedule(bool use);
     void setLocale(const QLocale &locale);
+    // Whether a look-up that fails (no schedule file, no schedule in it) is written to the log, once
+    // per error; on by default. Off while the window does not use the schedule.
+    void setLookUpErrorsLogged(bool logged);
     // Replaces the source of the current time (the system clock by default); taken over by the next start.
     void setClock(const QSharedPointer<ZibClock> &clock);
 
@@ -148,6 +153,10 @@ private:
     // worker, under the start/stop lock: the moment of the last evaluation whose triggers were run
     QDateTime m_lastEvaluation;
     QString m_lastWarning;
+    // worker, under the start/stop lock: the look-up error last written to the log
+    QString m_loggedWarning;
+    // front and worker: setLookUpErrorsLogged
+    std::atomic<bool> m_lookUpErrorsLogged { true };
     // worker, under the start/stop lock: the file and locale last warned about for want of a territory
     QString m_territoryWarning;
 };

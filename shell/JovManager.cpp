@@ -153,7 +153,11 @@ void JovManager::setConfig(JovConfig *config)
                 [this] { m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule()); });
         connect(m_scheduler, &Nerot::ZibScheduler::currentTimeInfoChanged, this,
                 &JovManager::onCurrentScheduleTimeInfoChanged);
+        // a schedule file nobody uses may well be missing: the log says so only while it is in use
+        connect(m_config, &JovConfig::usingScheduleChanged, this,
+                [this] { m_scheduler->setLookUpErrorsLogged(m_config->usingSchedule()); });
     }
+    m_scheduler->setLookUpErrorsLogged(m_config->usingSchedule());
     m_scheduler->setSchedulePath(m_config->schedulePath());
     m_scheduler->setUseHolidayInSchedule(m_config->holidayInSchedule());
     m_scheduler->start();
@@ -474,11 +478,11 @@ bool JovManager::quitApp()
         m_config->setWindowState(stored);
         if (stored == Qt::WindowNoState)
             m_config->setWindowRect(window->geometry());
-        m_config->save();
+        saveOnQuit();
         if (stored == Qt::WindowFullScreen)
             window->setWindowStates(Qt::WindowNoState);
     } else if (m_config) {
-        m_config->save();
+        saveOnQuit();
     }
 
     if (m_screenManager)
@@ -486,6 +490,14 @@ bool JovManager::quitApp()
     else
         onScreenManagerFinished();
     return true;
+}
+
+void JovManager::saveOnQuit()
+{
+    // the last chance to keep what the user changed: a failure is said where it can be read later
+    QString message;
+    if (!m_config->save(&message))
+        JovLog::ImmediatelyWrite(JovLog::Level_Warning, tr("The settings were not saved on quitting: %1").arg(message));
 }
 
 void JovManager::onScreenManagerFinished()

@@ -187,6 +187,7 @@ private slots:
 
 private:
     void setPlayingState(quint32 state);
+    void saveOnQuit();
     [[nodiscard]] QList<JovScreenManager *> screenManagers() const;
     [[nodiscard]] JovScreenManager *findScreenManager(int id) const;
     void setCoverVisible(bool visible);

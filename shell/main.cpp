@@ -6,6 +6,7 @@
 #include "JovContentManager.h"
 #include "JovDefs.h"
 #include "JovDirectionModel.h"
+#include "JovEndWatcher.h"
 #include "JovHeap.h"
 #include "JovImageProvider.h"
 #include "JovLog.h"
@@ -30,6 +31,7 @@
 #include <QScopedPointer>
 #include <QSharedMemory>
 #include <QStandardPaths>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -45,6 +47,8 @@ struct StartOptions
     bool openSettings = false;
     QString windowId;
     QString locale;
+    // why the "--id" option gives no window id, when it does not
+    QString idProblem;
 };
 
 StartOptions g_options;
@@ -75,13 +79,24 @@ void parseCommandLineArgs(const QStringList &arguments)
         } else if (matches(argument, {"--openSettings", "--open-settings", "-os"})) {
             g_options.openSettings = true;
         } else if (matches(argument, {"--id", "-id"})) {
-            if (i + 1 >= arguments.size())
-                return;
-            if (arguments.at(i + 1).startsWith(QLatin1Char('-')))
+            // a window id left out or mistyped must not start the main window in its place
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).startsWith(QLatin1Char('-'))) {
+                g_options.idProblem = QStringLiteral("\"%1\" is not followed by a window id").arg(argument);
                 continue;
+            }
+            // the last "--id" decides
             const QString value = arguments.at(++i);
-            if (value.startsWith(QLatin1String("WID"), Qt::CaseInsensitive))
+            if (value.startsWith(QLatin1String("WID"), Qt::CaseInsensitive)) {
                 g_options.windowId = value;
+                g_options.idProblem.clear();
+            } else {
+                g_options.idProblem = QStringLiteral("the window id \"%1\" does not begin with WID").arg(value);
+            }
+        } else if (argument.startsWith(QLatin1String("--id="), Qt::CaseInsensitive)
+                   || argument.startsWith(QLatin1String("-id="), Qt::CaseInsensitive)) {
+            g_options.idProblem = QStringLiteral("\"%1\": give the window id as an argument of its own (%2 %3)")
+                                      .arg(argument, argument.section(QLatin1Char('='), 0, 0),
+                                           argument.section(QLatin1Char('='), 1));
         } else if (matches(argument, {"--locale", "-lc"})) {
             if (i + 1 >= arguments.size())
                 return;
@@ -92,7 +107,24 @@ void parseCommandLineArgs(const QStringList &arguments)
     }
 }
 
-void myMessageHandler(QtMsgType, const QMessageLogContext &, const QString &) {}
+QtMessageHandler g_defaultMessageHandler = nullptr;
+
+// Discards every message unless "--noSilent". The platform plugin reports a broken display
+// connection just before it exits the process: that exit is taken here instead.
+void myMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_options.noSilent && g_defaultMessageHandler)
+        g_defaultMessageHandler(type, context, message);
+    JovEndWatcher::checkDisplay();
+}
+
+// A start that is refused says why on the error output, silent or not.
+int refuseStart(int exitCode, const QString &why)
+{
+    std::fprintf(stderr, "Vistrela: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return exitCode;
+}
 
 // The window id in force: "WID" and nine digits, the prefix in any case and written upper case;
 // anything else is the main window.
@@ -140,12 +172,13 @@ int main(int argc, char *argv[])
         QLocale::setDefault(QLocale(g_options.locale));
     qputenv("QT_MEDIA_BACKEND", JovDefs::PlatformMediaBackend.toUtf8());
 
+    if (!g_options.idProblem.isEmpty())
+        return refuseStart(1, g_options.idProblem + QStringLiteral("; not started."));
     // the settings record's rule: a window id the record refuses would play as the main window
     if (!JovConfig::validateId(g_options.windowId)) {
-        qCritical("Vistrela: the window id \"%s\" is neither the main window (%s) nor a sub window"
-                  " (WID000000011 to WID999999999); not started.",
-                  qPrintable(g_options.windowId), qPrintable(JovConfig::CONFIG_ID_MAIN));
-        return 1;
+        return refuseStart(1, QStringLiteral("the window id \"%1\" is neither the main window (%2) nor a sub window"
+                                             " (WID000000011 to WID999999999); not started.")
+                                  .arg(g_options.windowId, JovConfig::CONFIG_ID_MAIN));
     }
     const QString windowId = windowIdInForce(g_options.windowId);
     JovCom::setWid(windowId);
@@ -153,10 +186,13 @@ int main(int argc, char *argv[])
     QSharedMemory processIdBlock;
     processIdBlock.setKey(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
     if (!takeProcessIdBlock(processIdBlock)) {
-        qCritical("Vistrela: window %s is not started: %s", qPrintable(windowId),
-                  qPrintable(processIdBlock.errorString()));
-        return -2;
+        const QString why = processIdBlock.error() == QSharedMemory::AlreadyExists
+            ? QStringLiteral("it is already running")
+            : processIdBlock.errorString();
+        return refuseStart(-2, QStringLiteral("window %1 is not started: %2.").arg(windowId, why));
     }
+    JovEndWatcher endWatcher(&processIdBlock,
+                             QDir(QDir::tempPath()).filePath(JovDefs::IpcServerBaseName + windowId));
 
     qint64 splashPid = 0;
     if (!g_options.withoutSplash && JovConfig::validateAsMainId(g_options.windowId)) {
@@ -166,8 +202,7 @@ int main(int argc, char *argv[])
             splashPid = 0;
     }
 
-    if (!g_options.noSilent)
-        qInstallMessageHandler(myMessageHandler);
+    g_defaultMessageHandler = qInstallMessageHandler(myMessageHandler);
 
     JovVersionInfo versionInfo;
     QCoreApplication::setOrganizationName(versionInfo.companyDomain());
@@ -215,10 +250,8 @@ int main(int argc, char *argv[])
     QString loadMessage;
     const bool loaded = config.load(&loadMessage);
     // a deleted sub window neither plays nor makes its row again
-    if (!loaded && config.rowMissing()) {
-        qWarning("%s", qPrintable(loadMessage));
-        return 1;
-    }
+    if (!loaded && config.rowMissing())
+        return refuseStart(1, QStringLiteral("window %1 is not started: %2").arg(windowId, loadMessage));
     shareContext.start();
 
     JovLog::setBaseDirectory(config.logFolderPath());
@@ -242,6 +275,8 @@ int main(int argc, char *argv[])
 
     manager.setConfig(&config);
     manager.setupIpcManager();
+    // a termination signal takes the way out of QUIT: the settings are stored, nothing is left behind
+    QObject::connect(&endWatcher, &JovEndWatcher::quitRequested, &manager, &JovManager::quitApp);
 
     config.lockSetter();
     QQuickStyle::setStyle(QStringLiteral("Universal"));
@@ -249,7 +284,7 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vistrela/qml_qt6/qml/main.qml")));
     shareContext.install();
     if (engine.rootObjects().isEmpty())
-        return -1;
+        return refuseStart(-1, QStringLiteral("the main window document could not be loaded; not started."));
     config.unLockSetter();
 
     if (g_options.primaryScreen) {

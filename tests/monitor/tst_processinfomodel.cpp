@@ -123,6 +123,7 @@ private slots:
     void cleanup();
     void databaseCheck_data();
     void databaseCheck();
+    void startAfterThePlayerMadeItsSettings();
     void rows();
     void readWaitsForTheWriter();
     void checkBoxFollowsTheSupervisor();
@@ -223,7 +224,7 @@ void TestProcessInfoModel::databaseCheck()
     }
     QVERIFY(!QSqlDatabase::database(ProcessInfoModel::getDatabaseConnectionName(), false).isOpen());
 
-    // a failed check: the supervisor is made but never started
+    // a failed check: the supervisor is made but not started; every later start checks again
     Config::setTargetInfoList(QMap<QString, ProcessInfo>());
     QSignalSpy finished(&model, &ProcessInfoModel::allThreadFinished);
     messages.list.clear();
@@ -231,12 +232,49 @@ void TestProcessInfoModel::databaseCheck()
     QTRY_VERIFY(model.manager());
     model.startManager();
     if (!expected.isEmpty()) {
-        QVERIFY(messages.list.isEmpty());
+        QCOMPARE(messages.list.size(), 2);
+        QCOMPARE(messages.list.first().first, QString("Initializing..."));
+        QVERIFY2(expected.contains(messages.list.at(1).first), qPrintable(messages.list.at(1).first));
+        QVERIFY(!model.initialized());
         QTest::qWait(100);
         QCOMPARE(model.manager()->state(), Manager::Idle);
     } else {
         QCOMPARE(messages.texts(), (QStringList { "Started Monitoring.", "Started Monitoring." }));
     }
+    model.quitManager();
+    QVERIFY(finished.wait(5000));
+}
+
+// The player makes its settings after the monitor has looked for them: the next start finds them,
+// lists the windows and monitors those the settings file names.
+void TestProcessInfoModel::startAfterThePlayerMadeItsSettings()
+{
+    const QString wid = QStringLiteral("WID000000002");
+    Config::setTargetInfoList(QList<ProcessInfo> { ProcessInfo(wid, {}, true, {}, 0, JovPmDefs::Unmonitoring) });
+    ProcessInfoModel model(m_dir->path());
+    QAbstractItemModelTester tester(&model);
+    Messages messages(&model);
+    QVERIFY(!model.initialize());
+    model.updateInfoList();
+    model.startManager();
+    QTRY_VERIFY(model.manager());
+    QCOMPARE(model.rowCount(), 0);
+
+    QVERIFY(m_players->start(wid));
+    QVERIFY(createSettings(dbPath(), { { "WID000000001", 1, 0, "Main", 0, "2026-12-15 09:05:00.000" },
+                                       { wid, 1, 1, "Lobby", 0, "2026-12-15 09:05:00.000" } }));
+    messages.list.clear();
+    model.startManager();
+    QVERIFY(model.initialized());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(messages.count("Started Monitoring."), 1);
+    QVERIFY(!messages.hasCritical());
+    QTRY_COMPARE(model.manager()->state(), Manager::Running);
+    QTRY_COMPARE(model.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTRY_VERIFY_WITH_TIMEOUT(messages.count(QStringLiteral("Vistrela (%1) is working.").arg(wid)) == 1, 10000);
+    QCOMPARE(model.getMonitoringInfoList().keys(), QStringList { wid });
+
+    QSignalSpy finished(&model, &ProcessInfoModel::allThreadFinished);
     model.quitManager();
     QVERIFY(finished.wait(5000));
 }

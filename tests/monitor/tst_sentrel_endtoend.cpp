@@ -1,5 +1,8 @@
 // Sentrel and the real player of the build tree: a killed player window is started again and
-// answers, and the monitor's day log tells the story once; a deleted sub window stays deleted.
+// answers, and the monitor's day log tells the story once; a deleted sub window stays deleted; a
+// monitor window opened before the player ever ran monitors once the player has run and Start is
+// pressed.
+#include "AppMain.h"
 #include "Config.h"
 #include "JovConfig.h"
 #include "JovIpcClient.h"
@@ -7,7 +10,9 @@
 #include "JovSubWindowItem.h"
 #include "JovSubWindowItemModel.h"
 #include "JovWindowManager.h"
+#include "LoggerAsync.h"
 #include "ProcessInfo.h"
+#include "ProcessInfoModel.h"
 #include "SentrelTestSupport.h"
 
 #include <QDir>
@@ -16,6 +21,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QtTest>
 
 #include <signal.h>
@@ -83,6 +89,7 @@ private slots:
     void cleanup();
     void restartsAKilledPlayer();
     void deletedSubWindowStaysDeleted();
+    void monitorOpenedBeforeThePlayer();
 
 private:
     Processes m_processes;
@@ -192,6 +199,48 @@ void TestSentrelEndToEnd::deletedSubWindowStaysDeleted()
     QVERIFY(!hasPlayer(subId));
     QVERIFY(!hasRow(subId));
     QVERIFY(answers(MainId));
+}
+
+void TestSentrelEndToEnd::monitorOpenedBeforeThePlayer()
+{
+    const QString settings = QDir(dataFolder()).filePath("AppConfig.db");
+    QFile::remove(settings);
+    Config::setAppDataFolderPath(dataFolder());
+    QVERIFY(Config::load());
+    Config::setTargetInfoList(QList<ProcessInfo> { ProcessInfo(MainId, {}, true, {}, 0, JovPmDefs::Unmonitoring) });
+    QVERIFY(Config::save());
+    const qsizetype logBefore = monitorLog().size();
+    const auto newLog = [logBefore] { return monitorLog().mid(logBefore); };
+
+    // the monitor's window, here in the test, before the player has made its settings
+    AppMain window;
+    QTRY_VERIFY_WITH_TIMEOUT(newLog().contains(QStringLiteral("Unable to start monitoring.")), 5000);
+    QCOMPARE(window.state(), AppMain::Stopped);
+    QToolButton *startStop = nullptr;
+    for (QToolButton *button : window.findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->text() == QLatin1String("Start Monitoring"))
+            startStop = button;
+    }
+    QVERIFY(startStop);
+
+    m_processes.startPlayer({ "--withoutSplashScreen" });
+    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QVERIFY(QFileInfo::exists(settings));
+
+    QTest::mouseClick(startStop, Qt::LeftButton);
+    const QString working = QStringLiteral("Vistrela (WID000000001) is working.");
+    QTRY_VERIFY_WITH_TIMEOUT(newLog().contains(working), 15000);
+    QCOMPARE(window.state(), AppMain::Monitoring);
+    QCOMPARE(newLog().count(QStringLiteral("Unable to start monitoring.")), 1);
+
+    auto *model = window.findChild<ProcessInfoModel *>();
+    auto *logger = window.findChild<LoggerAsync *>();
+    QVERIFY(model && logger);
+    QSignalSpy modelFinished(model, &ProcessInfoModel::allThreadFinished);
+    QSignalSpy loggerFinished(logger, &LoggerAsync::finished);
+    emit window.requestToQuitManager();
+    QVERIFY(modelFinished.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!loggerFinished.isEmpty(), 5000);
 }
 
 QTEST_MAIN(TestSentrelEndToEnd)

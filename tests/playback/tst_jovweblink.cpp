@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Pyra;
 using namespace WebLinkFixtures;
@@ -97,8 +98,19 @@ void tst_JovWebLink::read_data()
         << "plain.website" << QByteArray("URL=https://low.example/page\n")
         << "https://low.example/page" << "https://low.example/page" << "https://low.example/page" << 1.0 << false
         << 0 << 0;
+    // "self": the file's own address
+    const QString self("self");
     QTest::newRow("html page")
         << "page.htm" << QByteArray("<html>\n<body>URL=http://not.read/</body>\n\n</html>\n")
+        << self << self << self << 1.0 << false << 0 << 0;
+    QTest::newRow("html page named with # and space")
+        << "sign #1 page.HTML" << QByteArray("<!DOCTYPE html>\n<html><body>Hello</body></html>\n")
+        << self << self << self << 1.0 << false << 0 << 0;
+    QTest::newRow("html page with a URL line after the empty line")
+        << "after.html" << QByteArray("<html>\n\nURL=http://not.read/\n</html>\n")
+        << self << self << self << 1.0 << false << 0 << 0;
+    QTest::newRow("url file without address")
+        << "none.url" << QByteArray("[InternetShortcut]\nIconIndex=0\n")
         << blank << blank << blank << 1.0 << false << 0 << 0;
     QTest::newRow("html with URL line before the empty line")
         << "link.html" << QByteArray("<!-- link -->\nurl=http://htm.example/\n\n<html></html>\n")
@@ -150,9 +162,17 @@ void tst_JovWebLink::read()
 
     JovWebLoginScript script;
     const JovWebLink link = JovWebLink::read(path, &script);
-    QTEST(link.url, "url");
-    QTEST(link.keptUrl, "keptUrl");
-    QTEST(link.webUrl, "webUrl");
+    const auto expected = [&path](QString text) {
+        return text == QLatin1String("self") ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : text;
+    };
+    QFETCH(QString, url);
+    QFETCH(QString, keptUrl);
+    QFETCH(QString, webUrl);
+    QCOMPARE(link.url, expected(url));
+    QCOMPARE(link.keptUrl, expected(keptUrl));
+    QCOMPARE(link.webUrl, expected(webUrl));
+    if (url == QLatin1String("self"))
+        QCOMPARE(QUrl(link.url).toLocalFile(), path);
     QTEST(link.zoomFactor, "zoom");
     QTEST(link.loadOnStart, "loadOnStart");
     QTEST(script.type(), "scriptType");

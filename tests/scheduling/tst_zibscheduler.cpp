@@ -63,6 +63,7 @@ private slots:
     void schedulePath();
     void unusableScheduleWarnsOnce_data();
     void unusableScheduleWarnsOnce();
+    void unusedScheduleIsNoWarning();
     void entryAnnouncedAgainAfterALookUpError();
     void localeWithoutTerritoryWarnsOnce_data();
     void localeWithoutTerritoryWarnsOnce();
@@ -359,6 +360,22 @@ void TestZibScheduler::unusableScheduleWarnsOnce()
             moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" })));
     QCOMPARE(DayLog::settledLinesAfter(before), QStringList { line });
     QCOMPARE(changed.count(), 0);
+}
+
+// A missing file of a schedule nobody uses is no warning; once the schedule is used, it is one.
+void TestZibScheduler::unusedScheduleIsNoWarning()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("unused.qxscd"));
+    const qsizetype before = DayLog::settledCount();
+    ZibScheduler scheduler;
+    scheduler.setSchedulePath(missing);
+    scheduler.setLookUpErrorsLogged(false);
+    auto clock = QSharedPointer<ScriptedClock>::create(
+        moments({ "10:00:00.990", "10:00:01.990", "10:00:02.990", "10:00:03.990" }));
+    clock->beforeReading(2, [&] { scheduler.setLookUpErrorsLogged(true); });
+    runThrough(scheduler, clock);
+    QCOMPARE(DayLog::settledLinesAfter(before),
+             QStringList { QStringLiteral("[Warning]\tThe specified data path does not exist. (%1)").arg(missing) });
 }
 
 // While the file is missing the last entry stays in force; once it reads again the entry is announced anew

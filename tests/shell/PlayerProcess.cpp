@@ -1,6 +1,7 @@
 #include "PlayerProcess.h"
 
 #include "JovConfig.h"
+#include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
 
@@ -9,8 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,6 +60,50 @@ QRect playerWindow()
 {
     const QList<QRect> windows = playerWindows();
     return windows.size() == 1 ? windows.first() : QRect();
+}
+
+bool click(const QPoint &point)
+{
+    // no X headers needed: the few calls are looked up in the libraries the player loads anyway
+    static QLibrary x11(QStringLiteral("X11"), 6);
+    static QLibrary xtest(QStringLiteral("Xtst"), 6);
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using Flush = int (*)(void *);
+    using FakeMotion = int (*)(void *, int, int, int, unsigned long);
+    using FakeButton = int (*)(void *, unsigned int, int, unsigned long);
+    const auto open = reinterpret_cast<OpenDisplay>(x11.resolve("XOpenDisplay"));
+    const auto close = reinterpret_cast<CloseDisplay>(x11.resolve("XCloseDisplay"));
+    const auto flush = reinterpret_cast<Flush>(x11.resolve("XFlush"));
+    const auto motion = reinterpret_cast<FakeMotion>(xtest.resolve("XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<FakeButton>(xtest.resolve("XTestFakeButtonEvent"));
+    if (!open || !close || !flush || !motion || !button) {
+        qWarning() << "no XTest:" << x11.errorString() << xtest.errorString();
+        return false;
+    }
+    void *display = open(nullptr);
+    if (!display)
+        return false;
+    motion(display, -1, point.x(), point.y(), 0);
+    button(display, 1, 1, 0);
+    button(display, 1, 0, 0);
+    flush(display);
+    close(display);
+    return true;
+}
+
+bool processIdBlockExists(const QString &windowId)
+{
+    QSharedMemory block(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
+    if (!block.attach(QSharedMemory::ReadOnly))
+        return block.error() != QSharedMemory::NotFound;
+    block.detach();
+    return true;
+}
+
+QString socketPath(const QString &windowId)
+{
+    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + JovDefs::IpcServerBaseName + windowId);
 }
 
 QString request(const QString &windowId, const QString &command, const QString &parameter)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,16 @@ bool waitForServer(const QString &windowId, int ms = 15000);
 
 // The one player window on the screen, or a null rectangle.
 [[nodiscard]] QRect playerWindow();
+
+// Moves the pointer of the X display to the point and clicks the left button there, as a user would
+// (XTest, loaded at run time); false when the display or XTest cannot be had.
+bool click(const QPoint &point);
+
+// Whether the window's process-id block exists (a process holds it, or one that ended left it).
+[[nodiscard]] bool processIdBlockExists(const QString &windowId);
+
+// The file of the window's local socket.
+[[nodiscard]] QString socketPath(const QString &windowId);
 
 // Today's log file of the window.
 [[nodiscard]] QString dayLog(const QString &windowId);

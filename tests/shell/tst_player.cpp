@@ -142,7 +142,9 @@ private slots:
         QCOMPARE(second->exitCode(), 254); // -2
         QFile secondErrors(m_dir.filePath(QStringLiteral("player1.txt")));
         QVERIFY(secondErrors.open(QIODevice::ReadOnly));
-        QVERIFY(secondErrors.readAll().contains("window WID000000011 is not started"));
+        const QByteArray refusal = secondErrors.readAll();
+        QVERIFY2(refusal.contains("window WID000000011 is not started: it is already running."), refusal.constData());
+        QVERIFY2(!refusal.contains("QSharedMemory"), refusal.constData());
         QVERIFY(clock.elapsed() < 5000);
         // a lower-case prefix names the same window
         QProcess *lower = startPlayer({QStringLiteral("--id"), id.toLower()});

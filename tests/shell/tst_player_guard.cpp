@@ -1,17 +1,22 @@
 // The player program in a real window, attacked from outside: rectangles no screen can show,
-// moves to points on no screen, and a second process started with a window id the settings refuse.
+// moves to points on no screen, a second process started with a window id the settings refuse,
+// starts refused for their command line or their missing row, termination signals with an edit
+// in the settings pane, and the loss of its display.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +30,10 @@ namespace {
 const QRect StartRect(100, 100, 640, 480);
 const QRect MarkerRect(50, 60, 400, 300);
 const QRgb Green = qRgb(0, 255, 0);
+// The settings pane in a window of this rectangle opens on its Basic page, where the check box
+// "Enable Logging" stands at this point of the window.
+const QRect PaneRect(0, 0, 800, 600);
+const QPoint LoggingCheckBox(237, 511);
 
 QRect desktop()
 {
@@ -60,11 +69,6 @@ bool showsPicture(const QRect &rect)
     return true;
 }
 
-QString socketPath(const QString &id)
-{
-    return QDir::cleanPath(QDir::tempPath() + QStringLiteral("/JovServer_") + id);
-}
-
 ino_t socketInode(const QString &id)
 {
     struct stat info {};
@@ -91,6 +95,57 @@ qint64 socketPeerPid(const QString &id)
     return pid;
 }
 
+enum class Box { Ticked, Empty, Elsewhere };
+
+// The check box centred at the point, told by a row of pixels through its lower half (clear of the
+// tick mark): filled with the accent colour between its edges and dark outside them when ticked, so
+// not while the pane still slides in.
+Box checkBox(const QPoint &centre)
+{
+    const QImage row = QGuiApplication::primaryScreen()->grabWindow(0, centre.x() - 12, centre.y() + 8, 27, 1).toImage();
+    const auto accent = [&row](int x) {
+        const QRgb pixel = row.pixel(x + 12, 0);
+        return qBlue(pixel) > 150 && qRed(pixel) < 150;
+    };
+    if (!accent(0))
+        return accent(-7) || accent(9) ? Box::Elsewhere : Box::Empty;
+    return accent(-7) && accent(9) && !accent(-12) && !accent(14) ? Box::Ticked : Box::Elsewhere;
+}
+
+// The main window's stored logging switch; -1 while the row cannot be read.
+int storedLogging()
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    if (!config.load(nullptr))
+        return -1;
+    return config.enableLogging() ? 1 : 0;
+}
+
+// Waits until the settings database has not changed for a second; false after ms. A window writes
+// its row while it starts (the settings pane's first load, its place) and reads each write back;
+// such a read may undo an edit made meanwhile, so the test edits once the row stands still.
+bool waitForQuietSettings(int ms)
+{
+    const QString path = QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db"));
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    QDateTime last = QFileInfo(path).lastModified();
+    while (clock.elapsed() < ms) {
+        QTest::qWait(100);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (modified != last) {
+            last = modified;
+            quiet.restart();
+        } else if (quiet.elapsed() >= 1000) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool logHas(const QString &text)
 {
     for (const QString &line : logLines(dayLog(JovConfig::CONFIG_ID_MAIN))) {
@@ -109,12 +164,19 @@ class TestPlayerGuard : public QObject
 private:
     QTemporaryDir m_dir;
     QList<QProcess *> m_players;
+    QString m_display; // the X display of the next players, when not the test's own
 
-    QProcess *startPlayer(const QStringList &arguments)
+    QProcess *startPlayer(const QStringList &arguments, bool silent = false)
     {
         auto *player = new QProcess(this);
         player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments(arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+        player->setArguments(arguments + QStringList { QStringLiteral("--withoutSplashScreen") }
+                             + (silent ? QStringList() : QStringList { QStringLiteral("--noSilent") }));
+        if (!m_display.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), m_display);
+            player->setProcessEnvironment(environment);
+        }
         player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
         player->setStandardOutputFile(QProcess::nullDevice());
         player->start();
@@ -128,8 +190,8 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // The main window on a green picture at the start rectangle, logging.
-    QProcess *startMainWindow()
+    // The main window on a green picture at the rectangle, logging.
+    QProcess *startMainWindow(const QStringList &arguments = {}, const QRect &rect = StartRect)
     {
         const QString folder = m_dir.filePath(QStringLiteral("content"));
         QDir().mkpath(folder);
@@ -148,10 +210,11 @@ private:
         config.setEnableLogging(true);
         config.setTransTypeNumber(0);
         config.setMotionEffectType(MotionEffect::AnimationType_None);
-        config.setWindowRect(StartRect);
+        config.setWindowRect(rect);
+        config.setUsingSchedule(false);
         if (!config.save(nullptr))
             return nullptr;
-        QProcess *player = startPlayer({});
+        QProcess *player = startPlayer(arguments);
         return waitForServer(JovConfig::CONFIG_ID_MAIN) ? player : nullptr;
     }
 
@@ -188,7 +251,11 @@ private:
 private slots:
     void initTestCase() { QVERIFY(!desktop().isEmpty()); }
 
-    void cleanup() { endPlayers(m_players, QDir(m_dir.path())); }
+    void cleanup()
+    {
+        endPlayers(m_players, QDir(m_dir.path()));
+        m_display.clear();
+    }
 
     void rectanglesNoScreenCanShow_data()
     {
@@ -308,6 +375,102 @@ private slots:
         }
         QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_GetRunning), JovIpcCommand::Param_True);
         quit(main);
+    }
+
+    // A start that is refused says why in one line on the error output, also without "--noSilent";
+    // a value that is no window id is refused like a window id that has no row.
+    void refusedStartsSayWhy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("why"); // a part of the line
+        QTest::newRow("no row") << QStringList { "--id", "WID000000011" } << "WID000000011 do not exist";
+        QTest::newRow("not a window id") << QStringList { "--id", "foo" } << "\"foo\"";
+        QTest::newRow("negative number") << QStringList { "--id", "-5" } << "\"--id\" is not followed by a window id";
+        QTest::newRow("nothing after --id") << QStringList { "--id" } << "\"--id\" is not followed by a window id";
+        QTest::newRow("--id=") << QStringList { "--id=WID000000011" } << "--id WID000000011";
+        QTest::newRow("too short") << QStringList { "--id", "WID5" } << "\"WID5\"";
+    }
+
+    void refusedStartsSayWhy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, why);
+        // the settings as the main window's first start leaves them: no row of a sub window
+        QDir().mkpath(dataFolder());
+        JovConfig settings;
+        settings.setDirPath(dataFolder());
+        QVERIFY(settings.load(nullptr));
+        const int index = m_players.size();
+        QProcess *player = startPlayer(arguments, true);
+        QVERIFY2(player->waitForFinished(20000), "the player started instead of refusing");
+        QCOMPARE(player->exitStatus(), QProcess::NormalExit);
+        QVERIFY(player->exitCode() != 0);
+        const QStringList lines = errorOutput(index).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QLatin1String("Vistrela: ")) && lines.first().contains(why),
+                 qPrintable(lines.first()));
+        QVERIFY(!processIdBlockExists(JovConfig::CONFIG_ID_MAIN));
+    }
+
+    // SIGTERM, SIGINT and SIGHUP take the way out of QUIT: a setting changed in the open settings pane
+    // is stored, and neither the process-id block nor the socket stays behind.
+    void quitSignalsStoreThePane_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void quitSignalsStoreThePane()
+    {
+        QFETCH(int, signal);
+        QProcess *player = startMainWindow({ QStringLiteral("--openSettings") }, PaneRect);
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("Settings view shown")), 30000);
+        const QPoint box = PaneRect.topLeft() + LoggingCheckBox;
+        QTRY_VERIFY_WITH_TIMEOUT(checkBox(box) == Box::Ticked, 10000);
+        QVERIFY(waitForQuietSettings(20000));
+        QVERIFY(click(box));
+        QTRY_VERIFY2_WITH_TIMEOUT(checkBox(box) == Box::Empty, qPrintable(QStringLiteral("box %1").arg(int(checkBox(box)))), 5000);
+        QCOMPARE(storedLogging(), 1);
+
+        ::kill(pid_t(player->processId()), signal);
+        QVERIFY(player->waitForFinished(15000));
+        QCOMPARE(player->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(player->exitCode(), 0);
+        QCOMPARE(storedLogging(), 0);
+        QVERIFY(!QFileInfo::exists(socketPath(JovConfig::CONFIG_ID_MAIN)));
+        QVERIFY(!processIdBlockExists(JovConfig::CONFIG_ID_MAIN));
+        // with the schedule off, its missing file is nothing to warn about
+        QVERIFY(!logHas(QStringLiteral("schedule.qxscd")));
+    }
+
+    // The display going away ends the player with code 1 every time, its process-id block and socket
+    // released. A few rounds: the end races with the drawing threads.
+    void lostDisplayEndsPlainly()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QProcess server;
+            server.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                   QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                                   QStringLiteral("tcp") });
+            QVERIFY(server.waitForStarted(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+            m_display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+            QProcess *player = startMainWindow();
+            QVERIFY2(player, qPrintable(m_display));
+            QTRY_VERIFY_WITH_TIMEOUT(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_GetPlayingStatus).toInt() & 4, 20000);
+
+            server.terminate();
+            QVERIFY(server.waitForFinished(10000));
+            QVERIFY(player->waitForFinished(15000));
+            QVERIFY2(player->exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("round %1 crashed").arg(round)));
+            QCOMPARE(player->exitCode(), 1);
+            QVERIFY(!QFileInfo::exists(socketPath(JovConfig::CONFIG_ID_MAIN)));
+            QVERIFY(!processIdBlockExists(JovConfig::CONFIG_ID_MAIN));
+            QVERIFY(logHas(QStringLiteral("The connection to the display broke")));
+        }
     }
 };
 

@@ -3,5 +3,6 @@ vistrela_add_test(tst_player_walk SOURCES ${source} PlayerProcess.h PlayerProces
     "${PROJECT_SOURCE_DIR}/tests/playback/VideoFixtures.cpp"
     LIBS vistrela_foundation vistrela_ipc Qt6::Gui XVFB TIMEOUT 720)
 target_include_directories(tst_player_walk PRIVATE "${PROJECT_SOURCE_DIR}/tests/playback")
-target_compile_definitions(tst_player_walk PRIVATE VISTRELA_PROGRAM="$<TARGET_FILE:Vistrela>")
+target_compile_definitions(tst_player_walk PRIVATE VISTRELA_PROGRAM="$<TARGET_FILE:Vistrela>"
+    VISTRELA_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
 add_dependencies(tst_player_walk Vistrela)

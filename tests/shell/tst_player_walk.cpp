@@ -37,8 +37,10 @@ struct Colour
     QString name;
     QRgb rgb;
 };
+// "navy": the background of the sample web page
 const QList<Colour> Colours { { QStringLiteral("red"), qRgb(255, 0, 0) }, { QStringLiteral("green"), qRgb(0, 255, 0) },
-    { QStringLiteral("blue"), qRgb(0, 0, 255) }, { QStringLiteral("black"), qRgb(0, 0, 0) } };
+    { QStringLiteral("blue"), qRgb(0, 0, 255) }, { QStringLiteral("black"), qRgb(0, 0, 0) },
+    { QStringLiteral("navy"), qRgb(0x12, 0x26, 0x3a) } };
 
 bool near(QRgb a, QRgb b)
 {
@@ -502,6 +504,22 @@ private slots:
         QVERIFY2(watch([&pages]() { return passes(pages) >= 3; }, 90000),
                  qPrintable(contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).join(' ')));
         QVERIFY2(m_seen.contains(QStringLiteral("red")) && m_seen.contains(QStringLiteral("green")),
+                 qPrintable(m_seen.join(' ')));
+        quitPlayer();
+    }
+
+    // HTML documents in the folder, without a link file's URL= line, show themselves: the sample
+    // page and one of the test's own.
+    void htmlDocumentsShowThemselves()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(VISTRELA_SAMPLES_DIR "/5_welcome.html"),
+                            QDir(contentFolder()).filePath(QStringLiteral("1-welcome.html"))));
+        QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(QStringLiteral("2-own.htm")),
+                                       "<!DOCTYPE html>\n<html>\n\n<body style='margin:0;background:#00ff00'>\n"
+                                       "URL=http://127.0.0.1:9/\n</body></html>\n"));
+        startPlayer(2000);
+        QVERIFY2(watch([this]() { return m_seen.contains(QStringLiteral("navy")) && m_seen.contains(QStringLiteral("green")); },
+                       60000),
                  qPrintable(m_seen.join(' ')));
         quitPlayer();
     }
