@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -122,6 +123,62 @@ QStringList contentStartPaths(const QString &log)
     for (const ContentStart &start : contentStarts(log))
         paths << start.name;
     return paths;
+}
+
+QProcess *startPlayer(
+    QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments, const QString &workingFolder)
+{
+    auto *player = new QProcess;
+    player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
+    player->setArguments(
+        arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+    if (!workingFolder.isEmpty())
+        player->setWorkingDirectory(workingFolder);
+    player->setStandardErrorFile(outputFolder.filePath(QStringLiteral("player%1.txt").arg(players.size())));
+    player->setStandardOutputFile(QProcess::nullDevice());
+    player->start();
+    players << player;
+    return player;
+}
+
+bool quitPlayer(QProcess *player)
+{
+    return request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit) == JovIpcCommand::Param_ACT
+        && player->waitForFinished(20000) && player->exitStatus() == QProcess::NormalExit
+        && player->exitCode() == 0;
+}
+
+bool writeRow(const std::function<void(JovConfig &)> &change)
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    if (!config.load(nullptr))
+        return false;
+    change(config);
+    return config.save(nullptr);
+}
+
+QVariantMap storedRow()
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    QSqlDatabase db = config.getDataBaseObject();
+    bool found = false;
+    const QVariantMap row = config.loadAndGetParamsFromDataBase(db, JovConfig::CONFIG_ID_MAIN, nullptr, &found);
+    db.close();
+    return found ? row : QVariantMap();
+}
+
+QJsonObject storedGroup(const QString &group)
+{
+    return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
+}
+
+QRect storedRect()
+{
+    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
+        .value(QStringLiteral("Rect"))
+        .toRect();
 }
 
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)

@@ -4,12 +4,20 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonObject>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
 
 class QProcess;
+
+namespace Pyra {
+class JovConfig;
+}
 
 namespace PlayerProcess {
 
@@ -45,6 +53,26 @@ struct ContentStart
 
 // File names of the log's content-start lines, in order.
 [[nodiscard]] QStringList contentStartPaths(const QString &log);
+
+// Starts the player program (VISTRELA_PROGRAM) without the splash, keeping its debug output, which
+// goes to "player<index>.txt" in the output folder; the process joins the list.
+QProcess *startPlayer(QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments = {},
+    const QString &workingFolder = QString());
+
+// QUIT through the main window's server, answered ACT, and a normal end with code 0 within 20 s.
+bool quitPlayer(QProcess *player);
+
+// Writes the main window's settings row as another process would: reads it, changes it, saves it.
+bool writeRow(const std::function<void(Pyra::JovConfig &)> &change);
+
+// The main window's settings row as stored; empty when there is none.
+[[nodiscard]] QVariantMap storedRow();
+
+// One settings group of the main window's row.
+[[nodiscard]] QJsonObject storedGroup(const QString &group);
+
+// The window rectangle of the main window's row.
+[[nodiscard]] QRect storedRect();
 
 // Ends every player still running and forgets them all. After a failed test it first prints the end
 // of each player's error output, kept in the folder as "player<index>.txt".

@@ -97,59 +97,7 @@ private:
 
     QProcess *startPlayer(const QStringList &arguments = {}, const QString &workingFolder = QString())
     {
-        auto *player = new QProcess(this);
-        player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments(arguments
-            + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
-        if (!workingFolder.isEmpty())
-            player->setWorkingDirectory(workingFolder);
-        player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
-        player->setStandardOutputFile(QProcess::nullDevice());
-        player->start();
-        m_players << player;
-        return player;
-    }
-
-    bool quitPlayer(QProcess *player)
-    {
-        return request(MainId, JovIpcCommand::Cmd_Quit) == JovIpcCommand::Param_ACT
-            && player->waitForFinished(20000) && player->exitStatus() == QProcess::NormalExit
-            && player->exitCode() == 0;
-    }
-
-    // Writes the main window's settings row as another process would: reads it, changes it, saves it.
-    static bool writeRow(const std::function<void(JovConfig &)> &change)
-    {
-        JovConfig config;
-        config.setDirPath(dataFolder());
-        if (!config.load(nullptr))
-            return false;
-        change(config);
-        return config.save(nullptr);
-    }
-
-    static QVariantMap storedRow()
-    {
-        JovConfig config;
-        config.setDirPath(dataFolder());
-        QSqlDatabase db = config.getDataBaseObject();
-        bool found = false;
-        const QVariantMap row = config.loadAndGetParamsFromDataBase(db, MainId, nullptr, &found);
-        db.close();
-        return found ? row : QVariantMap();
-    }
-
-    static QJsonObject storedGroup(const QString &group)
-    {
-        return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
-    }
-
-    static QRect storedRect()
-    {
-        return JovConfig::getMapFromJsonStringOfWindow(
-            storedRow().value(QStringLiteral("Windows")).toByteArray())
-            .value(QStringLiteral("Rect"))
-            .toRect();
+        return PlayerProcess::startPlayer(m_players, QDir(m_dir.path()), arguments, workingFolder);
     }
 
     static int storedDuration()
