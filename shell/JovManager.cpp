@@ -480,6 +480,9 @@ bool JovManager::quitApp()
     } else if (m_config) {
         m_config->save();
     }
+    // what waited for another process's lock on the database goes in now, or never
+    if (m_config)
+        m_config->writeBeforeQuit();
 
     if (m_screenManager)
         m_screenManager->quit();

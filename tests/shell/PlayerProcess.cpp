@@ -60,7 +60,7 @@ QRect playerWindow()
     return windows.size() == 1 ? windows.first() : QRect();
 }
 
-QString request(const QString &windowId, const QString &command, const QString &parameter)
+QString request(const QString &windowId, const QString &command, const QString &parameter, bool *answered)
 {
     JovIpcClient client(QStringLiteral("JovServer_") + windowId);
     client.setReplyTimeout(3000);
@@ -71,6 +71,8 @@ QString request(const QString &windowId, const QString &command, const QString &
     clock.start();
     while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 4000)
         QTest::qWait(20);
+    if (answered)
+        *answered = !received.isEmpty();
     if (received.isEmpty())
         return QString();
     return JovIpcCommand::parse(received.first().at(0).toString()).parameter;

@@ -24,8 +24,10 @@ namespace PlayerProcess {
 // The data folder every player of this test shares.
 [[nodiscard]] QString dataFolder();
 
-// Sends one request to a window's server; the reply's parameter, or "" when none came.
-QString request(const QString &windowId, const QString &command, const QString &parameter = QString());
+// Sends one request to a window's server; the reply's parameter, or "" when none came (answered tells
+// the two apart).
+QString request(const QString &windowId, const QString &command, const QString &parameter = QString(),
+    bool *answered = nullptr);
 
 // True once the window's server answers, within ms.
 bool waitForServer(const QString &windowId, int ms = 15000);

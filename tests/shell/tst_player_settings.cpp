@@ -25,6 +25,8 @@ namespace {
 
 const QString MainId = QStringLiteral("WID000000001");
 const QRect DefaultRect(100, 100, 800, 600);
+// From the server's first answer until the window's own start is surely over.
+constexpr qint64 SettleMs = 5000;
 
 QString text(const QRect &rect)
 {
@@ -163,8 +165,9 @@ private slots:
 
     // Another process holds the database locked past the player's busy timeout at start, and the stored
     // theme is not the default: the window plays the defaults but writes none of them, no file comes from
-    // them, and once the lock is gone every stored group applies and stays. A 40 s lock runs when
-    // VISTRELA_SETTINGS_LONG_LOCK is set.
+    // them, and once the lock is gone every stored group applies and stays. A SET_RECT sent during the
+    // lock is answered and stays the window's and the row's after it, and the window answers GET_NAME
+    // within 1 s all through the lock. A 40 s lock runs when VISTRELA_SETTINGS_LONG_LOCK is set.
     void lockAtStartKeepsEveryGroup_data()
     {
         QTest::addColumn<int>("lockMs");
@@ -205,15 +208,45 @@ private slots:
         QProcess *player = startPlayer({}, workFolder);
         // the server starts after the settings have been read: its answer means that read gave up
         QVERIFY(waitForServer(MainId, 60000));
-        // the lock itself lasts as long as the case says
-        while (locked.elapsed() < lockMs && player->state() == QProcess::Running)
+        const QRect requested(50, 60, 500, 350);
+        QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(requested)),
+            JovIpcCommand::Param_ACT);
+        // The lock itself lasts as long as the case says; the window answers all the while. Its own
+        // start (the QML, the settings pane) keeps it busy for up to about a second without any lock,
+        // so the replies count from a few seconds after its server first answered.
+        const qint64 settled = locked.elapsed() + SettleMs;
+        qint64 slowest = 0;
+        qint64 slowestSettled = 0;
+        int asked = 0;
+        QStringList late;
+        while (locked.elapsed() < lockMs && player->state() == QProcess::Running) {
+            QElapsedTimer reply;
+            reply.start();
+            bool answered = false;
+            const qint64 at = locked.elapsed();
+            request(MainId, JovIpcCommand::Cmd_GetName, QString(), &answered);
+            const qint64 took = answered ? reply.elapsed() : 4000;
+            slowest = qMax(slowest, took);
+            if (at >= settled) {
+                ++asked;
+                slowestSettled = qMax(slowestSettled, took);
+                if (took >= 1000)
+                    late << QStringLiteral("%1 ms at %2 ms").arg(took).arg(at);
+            }
             QTest::qWait(200);
+        }
+        qInfo("GET_NAME during the lock: slowest reply %lld ms; from %lld ms on %d asked, slowest %lld ms", slowest,
+            settled, asked, slowestSettled);
+        QVERIFY(asked > 0);
+        QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("replies later than 1 s: ") + late.join(", ")));
         QCOMPARE(player->state(), QProcess::Running);
         m_holder->closeWriteChannel();
         QVERIFY(m_holder->waitForFinished(20000));
         QCOMPARE(m_holder->exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(stored), 30000);
+        // the first read keeps what the request changed, and the row takes it
+        QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(requested), 30000);
+        QCOMPARE(text(playerWindow()), text(requested));
         takesMarker(1);
         if (QTest::currentTestFailed())
             return;
