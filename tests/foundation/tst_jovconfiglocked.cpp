@@ -47,11 +47,16 @@ class TestJovConfigLocked : public QObject
     Q_OBJECT
 private slots:
     void startWhileAnotherProcessHoldsTheDatabase();
+    void changeBeforeTheFirstReadIsKept();
+
+private:
+    // one database file for the process: each thread's connection keeps the file it was made for
+    QTemporaryDir m_dir;
 };
 
 void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
 {
-    QTemporaryDir dir;
+    QTemporaryDir &dir = m_dir;
     QVERIFY(dir.isValid());
     {
         JovConfig first;
@@ -109,6 +114,50 @@ void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
     QVERIFY(config.save());
     QCOMPARE(storedDuration(), 5000);
     QCOMPARE(storedRect(), StoredRect);
+}
+
+// The record could not read its row, since another process holds the database, when a request moves
+// the window: no save waits for the lock, and once it is gone the first read keeps the new rectangle
+// over the stored one, takes the rest of the row and stores the rectangle.
+void TestJovConfigLocked::changeBeforeTheFirstReadIsKept()
+{
+    QTemporaryDir &dir = m_dir;
+    QVERIFY(dir.isValid());
+    {
+        JovConfig first;
+        first.setDirPath(dir.path());
+        QVERIFY(first.load());
+        first.setDuration(4242);
+        first.setWindowRect(StoredRect);
+        QVERIFY(first.save());
+    }
+    QProcess holder;
+    holder.start(QStringLiteral(JOVDATABASE_WRITER), { dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+    JovConfig config;
+    config.setDirPath(dir.path());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!config.loadFromDataBase(nullptr, true, false));
+    const QRect requested(50, 60, 500, 350);
+    config.setWindowRect(requested);
+    QVERIFY(!config.saveWindowInfo());
+    QVERIFY(!config.save());
+    QVERIFY(config.writePending());
+    const qint64 took = clock.elapsed();
+    qInfo("a read and two saves while the database is held: %lld ms", took);
+    QVERIFY(took < 1000);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(storedRect(), requested, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!config.writePending(), 5000);
+    QCOMPARE(config.windowRect(), requested);
+    QCOMPARE(config.duration(), 4242);
+    QCOMPARE(storedDuration(), 4242);
 }
 
 QTEST_MAIN(TestJovConfigLocked)
