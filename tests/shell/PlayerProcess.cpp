@@ -60,6 +60,15 @@ QRect playerWindow()
     return windows.size() == 1 ? windows.first() : QRect();
 }
 
+bool waitForWindow(const std::function<bool(const QRect &)> &test, int ms, QRect *seen)
+{
+    QRect window;
+    const bool passed = QTest::qWaitFor([&] { return test(window = playerWindow()); }, ms);
+    if (seen)
+        *seen = window;
+    return passed;
+}
+
 QString request(const QString &windowId, const QString &command, const QString &parameter, bool *answered)
 {
     JovIpcClient client(QStringLiteral("JovServer_") + windowId);

@@ -38,6 +38,10 @@ bool waitForServer(const QString &windowId, int ms = 15000);
 // The one player window on the screen, or a null rectangle.
 [[nodiscard]] QRect playerWindow();
 
+// Waits within ms until the one player window passes the test; each look is tested once (QTRY's
+// second look could meet a window that xwininfo missed for a moment). The last window seen goes to seen.
+bool waitForWindow(const std::function<bool(const QRect &)> &test, int ms, QRect *seen = nullptr);
+
 // Today's log file of the window.
 [[nodiscard]] QString dayLog(const QString &windowId);
 

@@ -68,9 +68,8 @@ private:
     static void rowIsTheWindow(const QString &what)
     {
         QRect window;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(window = playerWindow()).isNull() && storedRect() == window,
-            qPrintable(QStringLiteral("%1: window %2, row %3").arg(what, text(window), text(storedRect()))),
-            20000);
+        QVERIFY2(waitForWindow([](const QRect &rect) { return !rect.isNull() && storedRect() == rect; }, 20000, &window),
+            qPrintable(QStringLiteral("%1: window %2, row %3").arg(what, text(window), text(storedRect()))));
     }
 
 private slots:
@@ -85,7 +84,7 @@ private slots:
         prepareSettings(QRect(100, 100, 500, 400));
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(QRect(100, 100, 500, 400)), 30000);
+        QVERIFY(waitForWindow([](const QRect &rect) { return rect == QRect(100, 100, 500, 400); }, 30000));
         const QList<QRect> requests { QRect(1023, 767, 400, 400), QRect(-399, -299, 400, 300),
             QRect(1000, 100, 400, 300) };
         for (const QRect &requested : requests) {
@@ -93,11 +92,14 @@ private slots:
             QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect,
                          JovIpcCommand::rectToString(requested)),
                 JovIpcCommand::Param_ACT);
-            QTRY_VERIFY2_WITH_TIMEOUT(playerWindow().size() == requested.size(), qPrintable(what), 20000);
+            QVERIFY2(waitForWindow([&](const QRect &rect) { return rect.size() == requested.size(); }, 20000),
+                qPrintable(what));
             rowIsTheWindow(what);
-            const QRect shown = playerWindow() & screen;
+            QRect window;
+            QVERIFY(waitForWindow([](const QRect &rect) { return !rect.isNull(); }, 20000, &window));
+            const QRect shown = window & screen;
             QVERIFY2(shown.width() >= 250 && shown.height() >= 250,
-                qPrintable(QStringLiteral("%1: window %2").arg(what, text(playerWindow()))));
+                qPrintable(QStringLiteral("%1: window %2").arg(what, text(window))));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -114,7 +116,7 @@ private slots:
         prepareSettings(QRect(20, 30, 200, 200));
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QTRY_VERIFY_WITH_TIMEOUT(screen.contains(playerWindow()) && playerWindow().width() == 240, 30000);
+        QVERIFY(waitForWindow([&](const QRect &rect) { return screen.contains(rect) && rect.width() == 240; }, 30000));
         rowIsTheWindow(QStringLiteral("start"));
         QCOMPARE(player->state(), QProcess::Running);
         QVERIFY(quitPlayer(player));

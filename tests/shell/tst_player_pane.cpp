@@ -106,11 +106,9 @@ private:
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()), { QStringLiteral("--openSettings") });
         if (!waitForServer(JovConfig::CONFIG_ID_MAIN, 60000))
             return nullptr;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30000 && !(playerWindow() == StartRect && currentEntry(StartRect.topLeft(), BasicEntry)))
-            QTest::qWait(100);
-        return clock.elapsed() < 30000 ? player : nullptr;
+        const bool open = waitForWindow(
+            [](const QRect &rect) { return rect == StartRect && currentEntry(StartRect.topLeft(), BasicEntry); }, 30000);
+        return open ? player : nullptr;
     }
 
     // The player has handled what came before: a move sent after it reaches the row.
@@ -119,7 +117,9 @@ private:
         QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(marker)),
             JovIpcCommand::Param_ACT);
         QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(marker), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(marker), 20000);
+        QRect window;
+        QVERIFY2(waitForWindow([&](const QRect &rect) { return rect == marker; }, 20000, &window),
+            qPrintable(text(window)));
     }
 
 private slots:

@@ -25,8 +25,12 @@ namespace {
 
 const QString MainId = QStringLiteral("WID000000001");
 const QRect DefaultRect(100, 100, 800, 600);
-// From the server's first answer until the window's own start is surely over.
-constexpr qint64 SettleMs = 5000;
+// The lock test: how long the window answers GET_NAME in time before its own start counts as over,
+// by when after its server's first answer that must have happened (a start on a loaded core takes
+// about 15 s), and how long the replies are then checked at least while the database is held.
+constexpr qint64 SettleMs = 6000;
+constexpr qint64 SettledLatestMs = 30000;
+constexpr qint64 StrictMs = 8000;
 
 QString text(const QRect &rect)
 {
@@ -208,18 +212,24 @@ private slots:
         QProcess *player = startPlayer({}, workFolder);
         // the server starts after the settings have been read: its answer means that read gave up
         QVERIFY(waitForServer(MainId, 60000));
+        const qint64 serverAt = locked.elapsed();
         const QRect requested(50, 60, 500, 350);
         QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(requested)),
             JovIpcCommand::Param_ACT);
-        // The lock itself lasts as long as the case says; the window answers all the while. Its own
-        // start (the QML, the settings pane) keeps it busy for up to about a second without any lock,
-        // so the replies count from a few seconds after its server first answered.
-        const qint64 settled = locked.elapsed() + SettleMs;
+        // The window answers all the while. Its own start (the QML, the settings pane, which loads
+        // at most 5 s after the event loop begins) keeps it busy for about a second on a free core and
+        // for seconds on a loaded one, lock or not: the replies count once the window has answered
+        // within 1 s for SettleMs in a row, and the lock lasts at least StrictMs beyond that.
+        qint64 streakFrom = -1;
+        qint64 settled = -1;
         qint64 slowest = 0;
         qint64 slowestSettled = 0;
         int asked = 0;
         QStringList late;
-        while (locked.elapsed() < lockMs && player->state() == QProcess::Running) {
+        const auto lockEnd = [&] {
+            return settled < 0 ? serverAt + SettledLatestMs : qMax(qint64(lockMs), settled + StrictMs);
+        };
+        while (locked.elapsed() < lockEnd() && player->state() == QProcess::Running) {
             QElapsedTimer reply;
             reply.start();
             bool answered = false;
@@ -227,17 +237,25 @@ private slots:
             request(MainId, JovIpcCommand::Cmd_GetName, QString(), &answered);
             const qint64 took = answered ? reply.elapsed() : 4000;
             slowest = qMax(slowest, took);
-            if (at >= settled) {
+            if (settled >= 0) {
                 ++asked;
                 slowestSettled = qMax(slowestSettled, took);
                 if (took >= 1000)
                     late << QStringLiteral("%1 ms at %2 ms").arg(took).arg(at);
+            } else if (took >= 1000) {
+                streakFrom = -1;
+            } else if (streakFrom < 0) {
+                streakFrom = at;
+            } else if (at - streakFrom >= SettleMs) {
+                settled = at;
             }
             QTest::qWait(200);
         }
-        qInfo("GET_NAME during the lock: slowest reply %lld ms; from %lld ms on %d asked, slowest %lld ms", slowest,
-            settled, asked, slowestSettled);
-        QVERIFY(asked > 0);
+        qInfo("GET_NAME during the lock: slowest reply %lld ms; from %lld ms on (settled) %d asked, slowest %lld ms; "
+              "lock held %lld ms",
+            slowest, settled, asked, slowestSettled, locked.elapsed());
+        QVERIFY2(settled >= 0, "the window did not answer within 1 s for long while its start was surely over");
+        QVERIFY(asked >= StrictMs / 1000);
         QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("replies later than 1 s: ") + late.join(", ")));
         QCOMPARE(player->state(), QProcess::Running);
         m_holder->closeWriteChannel();
@@ -246,7 +264,7 @@ private slots:
 
         // the first read keeps what the request changed, and the row takes it
         QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(requested), 30000);
-        QCOMPARE(text(playerWindow()), text(requested));
+        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == requested; }, 20000));
         takesMarker(1);
         if (QTest::currentTestFailed())
             return;
