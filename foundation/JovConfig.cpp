@@ -1905,22 +1905,31 @@ bool JovConfig::writeColumns(const QStringList &columns, bool insertWhenMissing,
         }
         return true;
     }
-    if (!busy)
-        return false;
     // the GUI thread does not wait for another process's lock: the values go in once it is gone
+    if (busy)
+        writeLater(columns, insertWhenMissing);
+    return false;
+}
+
+void JovConfig::writeLater(const QStringList &columns, bool insertWhenMissing)
+{
     for (const QString &column : columns) {
         if (!m_pendingColumns.contains(column))
             m_pendingColumns << column;
     }
     m_pendingInsert = m_pendingInsert || insertWhenMissing;
-    if (!m_writeRetryTimer) {
-        m_writeRetryTimer = new QTimer(this);
-        m_writeRetryTimer->setInterval(ReadRetryMs);
-        connect(m_writeRetryTimer, &QTimer::timeout, this, &JovConfig::retryWrite);
+    startRetryTimer(m_writeRetryTimer, &JovConfig::retryWrite);
+}
+
+void JovConfig::startRetryTimer(QTimer *&timer, void (JovConfig::*retry)())
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setInterval(ReadRetryMs);
+        connect(timer, &QTimer::timeout, this, retry);
     }
-    if (!m_writeRetryTimer->isActive())
-        m_writeRetryTimer->start();
-    return false;
+    if (!timer->isActive())
+        timer->start();
 }
 
 void JovConfig::retryWrite()
@@ -2425,10 +2434,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     }
     // what the user changed before the row could be read goes into it once this read is done
     if (kept) {
-        for (const QString &column : groupColumns()) {
-            if (!m_pendingColumns.contains(column))
-                m_pendingColumns << column;
-        }
+        writeLater(groupColumns(), false);
         QTimer::singleShot(0, this, &JovConfig::retryWrite);
     }
     return true;
@@ -2574,13 +2580,7 @@ void JovConfig::retryReadLater(bool createIfMissing, bool force)
 {
     m_retryCreate = m_retryCreate || createIfMissing;
     m_retryForce = m_retryForce || force;
-    if (!m_readRetryTimer) {
-        m_readRetryTimer = new QTimer(this);
-        m_readRetryTimer->setInterval(ReadRetryMs);
-        connect(m_readRetryTimer, &QTimer::timeout, this, &JovConfig::retryRead);
-    }
-    if (!m_readRetryTimer->isActive())
-        m_readRetryTimer->start();
+    startRetryTimer(m_readRetryTimer, &JovConfig::retryRead);
 }
 
 void JovConfig::retryRead()

@@ -533,7 +533,9 @@ private:
     void forgetStoredGroups();
     // Writes the columns with the record's values; a database held by another waits for a later try.
     bool writeColumns(const QStringList &columns, bool insertWhenMissing, QString *message, bool wait = false);
+    void writeLater(const QStringList &columns, bool insertWhenMissing);
     void retryWrite();
+    void startRetryTimer(QTimer *&timer, void (JovConfig::*retry)());
     // The row of this window has been read (or made) by this record: only then is it written.
     [[nodiscard]] bool rowRead() const { return !m_seenRow.isEmpty(); }
     // Writes the columns over this window's row, keeping what others wrote since this record read it.

@@ -52,27 +52,37 @@ private slots:
 private:
     // one database file for the process: each thread's connection keeps the file it was made for
     QTemporaryDir m_dir;
-};
 
-void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
-{
-    QTemporaryDir &dir = m_dir;
-    QVERIFY(dir.isValid());
+    // The main row with a display time of 4242 ms and StoredRect.
+    void storeRow()
     {
+        QVERIFY(m_dir.isValid());
         JovConfig first;
-        first.setDirPath(dir.path());
+        first.setDirPath(m_dir.path());
         QVERIFY(first.load());
         first.setDuration(4242);
         first.setWindowRect(StoredRect);
         QVERIFY(first.save());
     }
+
+    // The writer program holds the database exclusively until its standard input ends.
+    void holdDatabase(QProcess &holder)
+    {
+        holder.start(QStringLiteral(JOVDATABASE_WRITER), { m_dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    }
+};
+
+void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
+{
+    QTemporaryDir &dir = m_dir;
+    storeRow();
     QCOMPARE(storedDuration(), 4242);
     const QVariantMap stored = storedRow();
 
     QProcess holder;
-    holder.start(QStringLiteral(JOVDATABASE_WRITER), { dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    holdDatabase(holder);
     // the look that the later reads take first does not wait for the lock
     const QString file = dir.filePath(QStringLiteral("AppConfig.db"));
     QElapsedTimer clock;
@@ -122,19 +132,9 @@ void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
 void TestJovConfigLocked::changeBeforeTheFirstReadIsKept()
 {
     QTemporaryDir &dir = m_dir;
-    QVERIFY(dir.isValid());
-    {
-        JovConfig first;
-        first.setDirPath(dir.path());
-        QVERIFY(first.load());
-        first.setDuration(4242);
-        first.setWindowRect(StoredRect);
-        QVERIFY(first.save());
-    }
+    storeRow();
     QProcess holder;
-    holder.start(QStringLiteral(JOVDATABASE_WRITER), { dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    holdDatabase(holder);
 
     JovConfig config;
     config.setDirPath(dir.path());

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -167,6 +168,22 @@ bool writeRow(const std::function<void(JovConfig &)> &change)
         return false;
     change(config);
     return config.save(nullptr);
+}
+
+bool prepareMainWindow(const QDir &folder, const QRect &rect, qint64 duration)
+{
+    const QString content = folder.filePath(QStringLiteral("content"));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (!QDir().mkpath(content) || !image.save(QDir(content).filePath(QStringLiteral("a.png")))
+        || !QDir().mkpath(dataFolder()))
+        return false;
+    return writeRow([&](JovConfig &config) {
+        config.setDataDirPath(content);
+        config.setDuration(duration);
+        config.setTransTypeNumber(0);
+        config.setWindowRect(rect);
+    });
 }
 
 QVariantMap storedRow()

@@ -71,6 +71,10 @@ bool quitPlayer(QProcess *player);
 // Writes the main window's settings row as another process would: reads it, changes it, saves it.
 bool writeRow(const std::function<void(Pyra::JovConfig &)> &change);
 
+// A folder "content" with one picture in the given folder, and the main window's row playing it
+// without transitions, in the rectangle and for the display time (ms) given.
+bool prepareMainWindow(const QDir &folder, const QRect &rect, qint64 duration);
+
 // The main window's settings row as stored; empty when there is none.
 [[nodiscard]] QVariantMap storedRow();
 

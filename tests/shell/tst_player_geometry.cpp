@@ -7,7 +7,6 @@
 #include "PlayerProcess.h"
 
 #include <QDir>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -51,17 +50,7 @@ private:
 
     void prepareSettings(const QRect &rect)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("content"));
-        QDir().mkpath(folder);
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("a.png"))));
-        QDir().mkpath(dataFolder());
-        QVERIFY(writeRow([&](JovConfig &config) {
-            config.setDataDirPath(folder);
-            config.setTransTypeNumber(0);
-            config.setWindowRect(rect);
-        }));
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), rect, 10000));
     }
 
     // Once the window stands still, the row holds its rectangle.

@@ -86,18 +86,7 @@ private:
 
     void prepareSettings(qint64 duration)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("content"));
-        QDir().mkpath(folder);
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("a.png"))));
-        QDir().mkpath(dataFolder());
-        QVERIFY(writeRow([&](JovConfig &config) {
-            config.setDataDirPath(folder);
-            config.setDuration(duration);
-            config.setTransTypeNumber(0);
-            config.setWindowRect(StartRect);
-        }));
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), StartRect, duration));
     }
 
     // Starts the player with its pane open, where the window should be.

@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -141,18 +140,7 @@ private:
 
     void prepareSettings(const QRect &rect, qint64 duration)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("content"));
-        QDir().mkpath(folder);
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("a.png"))));
-        QDir().mkpath(dataFolder());
-        QVERIFY(writeRow([&](JovConfig &config) {
-            config.setDataDirPath(folder);
-            config.setDuration(duration);
-            config.setTransTypeNumber(0);
-            config.setWindowRect(rect);
-        }));
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), rect, duration));
     }
 
 private slots:
