@@ -361,7 +361,7 @@ private slots:
             prepareSettings(QRect(10, 20, 400, 300), 5000);
             QProcess *player = startPlayer();
             QVERIFY(waitForServer(MainId, 60000));
-            QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(QRect(10, 20, 400, 300)), 30000);
+            QVERIFY(waitForWindow([](const QRect &rect) { return rect == QRect(10, 20, 400, 300); }, 30000));
 
             const QRect own(30 + round, 40, 500, 350);
             if (!outsideRect) {
