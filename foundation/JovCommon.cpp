@@ -232,26 +232,59 @@ QRect JovCommon::boundToScreens(const QRect &rect, const QSize &minimum)
 {
     if (!qGuiApp)
         return rect;
+    QList<QRect> screens;
     QRect desktop;
-    for (const QScreen *screen : QGuiApplication::screens())
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->geometry().isEmpty())
+            continue;
+        screens << screen->geometry();
         desktop |= screen->geometry();
-    if (desktop.isEmpty())
+    }
+    if (screens.isEmpty())
         return rect;
     // the edges as given, in 64 bits: a rectangle from outside may span the whole int range
     const qint64 askedWidth = qint64(rect.right()) - rect.left() + 1;
     const qint64 askedHeight = qint64(rect.bottom()) - rect.top() + 1;
-    const qint64 width = qBound(qint64(qMax(1, minimum.width())), askedWidth, qint64(desktop.width()));
-    const qint64 height = qBound(qint64(qMax(1, minimum.height())), askedHeight, qint64(desktop.height()));
-    qint64 left = rect.left();
-    qint64 top = rect.top();
-    const bool overlaps = left <= desktop.right() && left + width - 1 >= desktop.left() && top <= desktop.bottom()
-        && top + height - 1 >= desktop.top();
-    // a rectangle that cannot be shown as asked is shown wholly
-    if (!overlaps || width != askedWidth || height != askedHeight) {
-        left = qBound(qint64(desktop.left()), left, desktop.right() - width + 1);
-        top = qBound(qint64(desktop.top()), top, desktop.bottom() - height + 1);
+    // the smallest size gives way to screens smaller than it
+    const qint64 smallestWidth = qMax(1, minimum.width());
+    const qint64 smallestHeight = qMax(1, minimum.height());
+    const qint64 width = qBound(qMin(smallestWidth, qint64(desktop.width())), askedWidth, qint64(desktop.width()));
+    const qint64 height
+        = qBound(qMin(smallestHeight, qint64(desktop.height())), askedHeight, qint64(desktop.height()));
+    // a span of the window that lies on the span of a screen, in one direction
+    const auto overlap = [](qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
+        return qMin(start + length, screenStart + screenLength) - qMax(start, screenStart);
+    };
+    const bool resized = width != askedWidth || height != askedHeight;
+    if (!resized) {
+        // as asked, while at least its smallest size (or as much of a smaller screen) lies on one screen
+        for (const QRect &screen : std::as_const(screens)) {
+            if (overlap(rect.left(), width, screen.left(), screen.width())
+                    >= qMin(qMin(smallestWidth, width), qint64(screen.width()))
+                && overlap(rect.top(), height, screen.top(), screen.height())
+                    >= qMin(qMin(smallestHeight, height), qint64(screen.height())))
+                return QRect(rect.topLeft(), QSize(int(width), int(height)));
+        }
     }
-    return QRect(int(left), int(top), int(width), int(height));
+    // otherwise wholly on the screen it reaches with the shortest move (as much of it as the screen holds)
+    const auto placed = [](qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
+        const qint64 shown = qMin(length, screenLength);
+        return qBound(screenStart + shown - length, start, screenStart + screenLength - shown);
+    };
+    qint64 bestLeft = 0;
+    qint64 bestTop = 0;
+    qint64 bestMove = -1;
+    for (const QRect &screen : std::as_const(screens)) {
+        const qint64 left = placed(rect.left(), width, screen.left(), screen.width());
+        const qint64 top = placed(rect.top(), height, screen.top(), screen.height());
+        const qint64 move = qAbs(left - rect.left()) + qAbs(top - rect.top());
+        if (bestMove < 0 || move < bestMove) {
+            bestLeft = left;
+            bestTop = top;
+            bestMove = move;
+        }
+    }
+    return QRect(int(bestLeft), int(bestTop), int(width), int(height));
 }
 
 QString JovCommon::getScreenManagerQmlName(int screenId)

@@ -50,9 +50,11 @@ public:
 
     [[nodiscard]] static QRect getPrimaryScreenRect();
     [[nodiscard]] static QRect getScreenRectByPoint(const QPoint &point);
-    // A window rectangle that the screens can show: at least the minimum size and at most as large as
-    // the rectangle that holds every screen, and moved wholly into it when it lies wholly outside or
-    // its size had to change; unchanged without screens.
+    // A window rectangle that the screens can show: at least the minimum size (or as large as the
+    // screens where they are smaller) and at most as large as the rectangle that holds every screen.
+    // Kept where it is while at least its minimum size (or as much of a smaller screen) lies on one
+    // screen; otherwise, and when its size had to change, moved wholly onto the screen nearest to it
+    // (as much of it as that screen holds). Unchanged without screens.
     [[nodiscard]] static QRect boundToScreens(const QRect &rect, const QSize &minimum = QSize(1, 1));
     [[nodiscard]] static QString getScreenManagerQmlName(int screenId);
 

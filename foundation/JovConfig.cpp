@@ -101,6 +101,75 @@ const ModifierName ModifierNames[] = {
     { JovDefs::KeyStrs::KeypadModifier, Qt::KeypadModifier },
 };
 
+// The settings groups (columns of the table) and the keys each one's writer writes.
+const QStringList &groupColumns()
+{
+    using namespace JovDefs;
+    static const QStringList columns { GroupStrs::Window, GroupStrs::Basic, GroupStrs::Content,
+        GroupStrs::Transition, GroupStrs::MotionEffect, GroupStrs::Others };
+    return columns;
+}
+
+const QStringList &groupKeys(const QString &column)
+{
+    using namespace JovDefs;
+    static const QHash<QString, QStringList> keys {
+        { GroupStrs::Window,
+            { NameStrs::Rect, NameStrs::State, NameStrs::Topmost, NameStrs::WindowPinning,
+                NameStrs::PinnedWindow } },
+        { GroupStrs::Basic,
+            { NameStrs::Dir, NameStrs::DirectoryHierarchyDepth, NameStrs::Theme, NameStrs::ShufflePlayback,
+                NameStrs::DataDirPathValidation, NameStrs::UsingSchedule, NameStrs::UseDefaultPathIfEmptySchedule,
+                NameStrs::UseDefaultScheduleFile, NameStrs::SchedulePath, NameStrs::ScheduleFilePathValidation,
+                NameStrs::HolidayInSchedule, NameStrs::Logging, NameStrs::LogFolderPath,
+                NameStrs::LogFolderPathValidation, NameStrs::LogRetentionDays, NameStrs::LogContentStart } },
+        { GroupStrs::Content,
+            { NameStrs::Duration, NameStrs::DurationIncrementOnePerTenSec, NameStrs::VideoOwnDuration,
+                NameStrs::BackgourndColor, NameStrs::ExtractingDurationEmbededInName } },
+        { GroupStrs::Transition,
+            { NameStrs::Type, NameStrs::Duration, NameStrs::Direction, NameStrs::TransitionColor,
+                NameStrs::TransitionAngle, NameStrs::DisableHeadTransitionOnVideo } },
+        { GroupStrs::MotionEffect,
+            { NameStrs::Type, NameStrs::Duration, NameStrs::Direction, NameStrs::ScalingFactor,
+                NameStrs::ResizeType } },
+        { GroupStrs::Others,
+            { NameStrs::ContentStretch, NameStrs::HideCursor, NameStrs::Muted, NameStrs::ContrastAdjustmentBt2020,
+                NameStrs::Navigation, NameStrs::HttpCacheType, NameStrs::PdfOnlyFirstPage, NameStrs::VideoWidget,
+                NameStrs::UsingFFmpeg, NameStrs::TrackpadGestureResizing,
+                NameStrs::CorrectingImageOrientationWithExif, NameStrs::ExpandVidePlaybackBuffer,
+                NameStrs::HideControlBarAtRegularIntervals, NameStrs::PreventMonitorPowerOff,
+                NameStrs::KeysReuiredToShowControlBar, NameStrs::KeysForToShowControlBar } },
+    };
+    static const QStringList none;
+    const auto it = keys.constFind(column);
+    return it == keys.cend() ? none : *it;
+}
+
+// A stored group text as an object; false when it is no JSON (a non-object counts as empty).
+bool storedObject(const QVariant &stored, QJsonObject *object)
+{
+    return parseObject(stored.isNull() ? QByteArray() : stored.toByteArray(), object);
+}
+
+// The value a reader takes for the key: that of the last member naming it without regard to case.
+QJsonValue memberOf(const QJsonObject &object, const QString &key)
+{
+    QJsonValue value(QJsonValue::Undefined);
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+            value = it.value();
+    }
+    return value;
+}
+
+void removeMembers(QJsonObject &object, const QString &key)
+{
+    for (const QString &name : object.keys()) {
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            object.remove(name);
+    }
+}
+
 Qt::KeyboardModifiers modifiersFromJson(const QJsonValue &value)
 {
     Qt::KeyboardModifiers keys;
@@ -149,6 +218,7 @@ JovConfig::JovConfig(QObject *parent)
     s_instance.testAndSetOrdered(nullptr, this);
     setupTableColumnes();
     setupParamTypes();
+    forgetStoredGroups();
 
     connect(&m_transition, &JovTransition::directionsChanged, this,
         [](int directions) { qDebug() << "Transiition Direction Changed: " << directions; });
@@ -690,9 +760,10 @@ void JovConfig::setId(const QString &id)
     const QString rowBefore = rowOf(m_id);
     if (store(m_id, id)) {
         // another row: its stored values are unknown to this record
-        if (rowOf(id) != rowBefore)
+        if (rowOf(id) != rowBefore) {
             m_seenRow.clear();
-        m_rowDigest.clear();
+            forgetStoredGroups();
+        }
         emit idChanged();
         emit isSubTypeChanged(isSubType());
     }
@@ -1010,8 +1081,10 @@ QString JovConfig::dirPath() const
 
 void JovConfig::setDirPath(const QString &folder)
 {
-    if (store(m_dirPath, folder))
+    if (store(m_dirPath, folder)) {
         m_seenRow.clear();
+        forgetStoredGroups();
+    }
     setupDatabase();
 }
 
@@ -1309,8 +1382,7 @@ QVariantMap JovConfig::getMapFromJsonStringOfWindow(const QByteArray &json)
     if (!parseObject(json, &object))
         return {};
     using namespace JovDefs;
-    const QStringList keys { NameStrs::Rect, NameStrs::State, NameStrs::Topmost, NameStrs::WindowPinning,
-        NameStrs::PinnedWindow };
+    const QStringList &keys = groupKeys(GroupStrs::Window);
     QVariantMap map;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = matchKey(it.key(), keys);
@@ -1423,12 +1495,7 @@ void JovConfig::setParamsOfBasicFromJsonString(const QByteArray &json)
     if (!parseObject(json, &object))
         return;
     using namespace JovDefs;
-    const QStringList keys { NameStrs::Dir, NameStrs::DirectoryHierarchyDepth, NameStrs::Theme,
-        NameStrs::ShufflePlayback, NameStrs::DataDirPathValidation, NameStrs::UsingSchedule,
-        NameStrs::UseDefaultPathIfEmptySchedule, NameStrs::UseDefaultScheduleFile, NameStrs::SchedulePath,
-        NameStrs::ScheduleFilePathValidation, NameStrs::HolidayInSchedule, NameStrs::Logging,
-        NameStrs::LogFolderPath, NameStrs::LogFolderPathValidation, NameStrs::LogRetentionDays,
-        NameStrs::LogContentStart };
+    const QStringList &keys = groupKeys(GroupStrs::Basic);
 
     bool usingSchedule = false;
     bool useDefaultScheduleFile = true;
@@ -1520,8 +1587,7 @@ void JovConfig::setParamsOfContentFromJsonString(const QByteArray &json)
     if (!parseObject(json, &object))
         return;
     using namespace JovDefs;
-    const QStringList keys { NameStrs::Duration, NameStrs::DurationIncrementOnePerTenSec,
-        NameStrs::VideoOwnDuration, NameStrs::BackgourndColor, NameStrs::ExtractingDurationEmbededInName };
+    const QStringList &keys = groupKeys(GroupStrs::Content);
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = matchKey(it.key(), keys);
         const QJsonValue value = it.value();
@@ -1557,8 +1623,7 @@ void JovConfig::setParamsOfTransitionFromJsonString(const QByteArray &json)
     if (!parseObject(json, &object))
         return;
     using namespace JovDefs;
-    const QStringList keys { NameStrs::Type, NameStrs::Duration, NameStrs::Direction,
-        NameStrs::TransitionColor, NameStrs::TransitionAngle, NameStrs::DisableHeadTransitionOnVideo };
+    const QStringList &keys = groupKeys(GroupStrs::Transition);
     JovTransition transition;
     bool hasDirection = false;
     int direction = 0;
@@ -1631,8 +1696,7 @@ void JovConfig::setParamsOfMotionEffectFromJsonString(const QByteArray &json)
     if (!parseObject(json, &object))
         return;
     using namespace JovDefs;
-    const QStringList keys { NameStrs::Type, NameStrs::Duration, NameStrs::Direction, NameStrs::ScalingFactor,
-        NameStrs::ResizeType };
+    const QStringList &keys = groupKeys(GroupStrs::MotionEffect);
     JovMotionEffect motionEffect;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = matchKey(it.key(), keys);
@@ -1713,13 +1777,7 @@ void JovConfig::setParamsOfOthersFromJsonString(const QByteArray &json)
     if (!parseObject(json, &object))
         return;
     using namespace JovDefs;
-    const QStringList keys { NameStrs::ContentStretch, NameStrs::HideCursor, NameStrs::Muted,
-        NameStrs::ContrastAdjustmentBt2020, NameStrs::Navigation, NameStrs::HttpCacheType,
-        NameStrs::PdfOnlyFirstPage, NameStrs::VideoWidget, NameStrs::UsingFFmpeg,
-        NameStrs::TrackpadGestureResizing, NameStrs::CorrectingImageOrientationWithExif,
-        NameStrs::ExpandVidePlaybackBuffer, NameStrs::HideControlBarAtRegularIntervals,
-        NameStrs::PreventMonitorPowerOff, NameStrs::KeysReuiredToShowControlBar,
-        NameStrs::KeysForToShowControlBar };
+    const QStringList &keys = groupKeys(GroupStrs::Others);
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = matchKey(it.key(), keys);
         const QJsonValue value = it.value();
@@ -1788,11 +1846,13 @@ QVariantMap JovConfig::getMappedParams() const
         { NameStrs::ConfigType, id.compare(CONFIG_ID_MAIN, Qt::CaseInsensitive) == 0 ? 0 : 1 },
         { NameStrs::Name, m_name }, { NameStrs::Version, ProgramVersion },
         { NameStrs::UpdateTime, getCurrentDateTimeString() }, { NameStrs::AutoStart, m_autoStart },
-        { NameStrs::ReferMainSettings, m_referMainSettings }, { GroupStrs::Window, getJsonStringOfWindow() },
-        { GroupStrs::Basic, getJsonStringOfBasic() }, { GroupStrs::Content, getJsonStringOfContent() },
-        { GroupStrs::Transition, getJsonStringOfTransition() },
-        { GroupStrs::MotionEffect, getJsonStringOfMotionEffect() },
-        { GroupStrs::Others, getJsonStringOfOthers() } };
+        { NameStrs::ReferMainSettings, m_referMainSettings },
+        { GroupStrs::Window, storedGroupText(GroupStrs::Window) },
+        { GroupStrs::Basic, storedGroupText(GroupStrs::Basic) },
+        { GroupStrs::Content, storedGroupText(GroupStrs::Content) },
+        { GroupStrs::Transition, storedGroupText(GroupStrs::Transition) },
+        { GroupStrs::MotionEffect, storedGroupText(GroupStrs::MotionEffect) },
+        { GroupStrs::Others, storedGroupText(GroupStrs::Others) } };
 }
 
 bool JovConfig::insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message)
@@ -1815,25 +1875,89 @@ QVariantMap JovConfig::loadAndGetParamsFromDataBase(
 
 bool JovConfig::saveWindowName()
 {
-    using namespace JovDefs;
-    return writeRow({ { NameStrs::Name, m_name } }, false, nullptr);
+    return writeColumns({ JovDefs::NameStrs::Name }, false, nullptr);
 }
 
 bool JovConfig::saveAutoStart()
 {
-    using namespace JovDefs;
-    return writeRow({ { NameStrs::AutoStart, m_autoStart } }, false, nullptr);
+    return writeColumns({ JovDefs::NameStrs::AutoStart }, false, nullptr);
 }
 
 bool JovConfig::saveWindowInfo(QString *message)
 {
-    using namespace JovDefs;
-    return writeRow({ { GroupStrs::Window, getJsonStringOfWindow() } }, false, message);
+    return writeColumns({ JovDefs::GroupStrs::Window }, false, message);
 }
 
-bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message)
+bool JovConfig::writeColumns(const QStringList &columns, bool insertWhenMissing, QString *message, bool wait)
+{
+    const QVariantMap all = getMappedParams();
+    QVariantMap values;
+    for (const QString &column : columns)
+        values.insert(column, all.value(column));
+    bool busy = false;
+    if (writeRow(values, insertWhenMissing, message, wait, &busy)) {
+        for (const QString &column : columns)
+            m_pendingColumns.removeAll(column);
+        if (m_pendingColumns.isEmpty()) {
+            m_pendingInsert = false;
+            if (m_writeRetryTimer)
+                m_writeRetryTimer->stop();
+        }
+        return true;
+    }
+    // the GUI thread does not wait for another process's lock: the values go in once it is gone
+    if (busy)
+        writeLater(columns, insertWhenMissing);
+    return false;
+}
+
+void JovConfig::writeLater(const QStringList &columns, bool insertWhenMissing)
+{
+    for (const QString &column : columns) {
+        if (!m_pendingColumns.contains(column))
+            m_pendingColumns << column;
+    }
+    m_pendingInsert = m_pendingInsert || insertWhenMissing;
+    startRetryTimer(m_writeRetryTimer, &JovConfig::retryWrite);
+}
+
+void JovConfig::startRetryTimer(QTimer *&timer, void (JovConfig::*retry)())
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setInterval(ReadRetryMs);
+        connect(timer, &QTimer::timeout, this, retry);
+    }
+    if (!timer->isActive())
+        timer->start();
+}
+
+void JovConfig::retryWrite()
+{
+    // a row not read yet is written once the read that is being retried has taken it
+    if (m_pendingColumns.isEmpty()) {
+        if (m_writeRetryTimer)
+            m_writeRetryTimer->stop();
+        return;
+    }
+    if (loading() || (!rowRead() && !m_pendingInsert))
+        return;
+    writeColumns(m_pendingColumns, m_pendingInsert, nullptr);
+}
+
+bool JovConfig::writeBeforeQuit(QString *message)
+{
+    if (!rowRead() && !readFromDataBase(message, false, false, nullptr, true))
+        return false;
+    if (m_pendingColumns.isEmpty())
+        return true;
+    return writeColumns(m_pendingColumns, m_pendingInsert, message, true);
+}
+
+bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait, bool *busy)
 {
     using namespace JovDefs;
+    *busy = false;
     const QString unread
         = tr("The settings have not been read from the database yet, so they were not saved.");
     // a write while a read is being applied would store a mix of the row and what came before it
@@ -1848,6 +1972,14 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
             *message = unread;
         return false;
     }
+    const QString held = tr("Another program holds the settings database; the settings are saved once it is free.");
+    QSqlDatabase db = getDataBaseObject();
+    if (!wait && !JovDatabase::readableNow(db.databaseName())) {
+        *busy = true;
+        if (message)
+            *message = held;
+        return false;
+    }
     JovDatabase::RowWrite write;
     write.values = values;
     write.values.insert(NameStrs::Id, m_id.isEmpty() ? CONFIG_ID_MAIN : m_id);
@@ -1855,19 +1987,30 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     write.seen = m_seenRow;
     if (insertWhenMissing)
         write.rowWhenMissing = getMappedParams();
-    QSqlDatabase db = getDataBaseObject();
-    if (!JovDatabase::writeRow(write, db, message)) {
+    if (!wait)
+        JovDatabase::setBusyTimeout(db, ShortBusyWaitMs);
+    const bool done = JovDatabase::writeRow(write, db, message);
+    if (!wait)
+        JovDatabase::setBusyTimeout(db, JovDatabase::BusyTimeoutMs);
+    if (!done) {
+        *busy = write.busy;
         // values that never came from the row must not replace what it holds
         if (write.unread && message)
             *message = unread;
+        else if (write.busy && message)
+            *message = held;
         return false;
     }
-    // what others wrote stays unseen until the next read, which the changed file brings and which
-    // applies it here; until then later writes keep it too
-    const QVariantMap seen = m_seenRow;
-    m_seenRow = write.stored;
-    for (const QString &column : qAsConst(write.kept))
-        m_seenRow.insert(column, seen.value(column));
+    // what others wrote since stays unseen until the next read, which the changed file brings and
+    // which applies it here; until then later writes keep it too
+    if (write.inserted) {
+        m_seenRow = write.stored;
+        markGroupsStored(write.stored);
+        return true;
+    }
+    for (auto it = write.values.cbegin(); it != write.values.cend(); ++it)
+        m_seenRow.insert(it.key(), it.value());
+    markGroupsStored(write.values);
     return true;
 }
 
@@ -1939,6 +2082,7 @@ bool JovConfig::loadFromDataBasePartially(const QStringList &columns, QSqlDataba
         }
         applied = true;
     }
+    markGroupsStored(values);
     return applied;
 }
 
@@ -2119,9 +2263,11 @@ bool JovConfig::load(QString *message)
         if (!insertValueToDataBase(row, db, message))
             return false;
         m_seenRow = row;
+        markGroupsStored(row);
     }
     RowRead outcome = RowRead::Failed;
-    if (readFromDataBase(message, true, false, &outcome))
+    // no window waits for this first read
+    if (readFromDataBase(message, true, false, &outcome, true))
         return true;
     // only a window without a row falls back: a database that could not be read says nothing about it
     if (validateAsSubId(m_id) || outcome != RowRead::Missing)
@@ -2134,7 +2280,7 @@ bool JovConfig::loadFromDataBase(QString *message, bool createIfMissing, bool fo
     return readFromDataBase(message, createIfMissing, force, nullptr);
 }
 
-bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome)
+bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome, bool wait)
 {
     using namespace JovDefs;
     const LoadScope scope(*this);
@@ -2149,6 +2295,14 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
             *outcome = RowRead::Done;
         return true;
     }
+    // the window neither draws nor answers while this thread waits: a file another process holds is
+    // read again shortly
+    if (!wait && !JovDatabase::readableNow(db.databaseName())) {
+        if (message)
+            *message = tr("The database of the config cannot be read at the moment; it is read again shortly.");
+        retryReadLater(createIfMissing, force);
+        return false;
+    }
 
     if (!db.isOpen() && !db.open()) {
         if (message)
@@ -2156,6 +2310,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         retryReadLater(createIfMissing, force);
         return false;
     }
+    JovDatabase::setBusyTimeout(db, wait ? JovDatabase::BusyTimeoutMs : ShortBusyWaitMs);
     if (createIfMissing && !createDataBase(message)) {
         retryReadLater(createIfMissing, force);
         return false;
@@ -2199,6 +2354,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         stopReadRetry();
         m_databaseFileStamp = fileStamp;
         m_seenRow = newRow;
+        markGroupsStored(newRow);
         if (outcome)
             *outcome = RowRead::Done;
         return true;
@@ -2207,7 +2363,16 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     if (outcome)
         *outcome = RowRead::Done;
 
-    setReferMainSettings(row.value(NameStrs::ReferMainSettings).toBool());
+    // the first read keeps what the user changed before it; later ones apply what the row changed
+    const bool firstRead = !rowRead();
+    const QVariantMap seen = m_seenRow;
+    const auto changed = [&](const QString &column) {
+        return firstRead || !JovDatabase::sameStoredValue(column, seen.value(column), row.value(column));
+    };
+    if (changed(NameStrs::ReferMainSettings))
+        setReferMainSettings(row.value(NameStrs::ReferMainSettings).toBool());
+    const QStringList shared { GroupStrs::Content, GroupStrs::Transition, GroupStrs::MotionEffect,
+        GroupStrs::Others };
     bool mainReadFailed = false;
     if (sub) {
         bool mainFound = false;
@@ -2217,33 +2382,33 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
             const QDateTime mainTime
                 = QDateTime::fromString(mainRow.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
             // two saves within one tick of the clock share their time: their contents still differ
-            const QByteArray mainDigest = rowDigest(mainRow,
-                { NameStrs::UpdateTime, GroupStrs::Content, GroupStrs::Transition, GroupStrs::MotionEffect,
-                    GroupStrs::Others });
+            const QByteArray mainDigest = rowDigest(mainRow, QStringList { NameStrs::UpdateTime } + shared);
             if (mainTime != m_mainRowTime || mainDigest != m_mainRowDigest || force) {
                 m_mainRowTime = mainTime;
                 m_mainRowDigest = mainDigest;
-                if (m_referMainSettings)
-                    applySharedGroups(mainRow);
+                // the pages of these groups are closed to the user while the main settings are used
+                if (m_referMainSettings) {
+                    for (const QString &column : shared)
+                        applyGroup(column, mainRow.value(column), QVariant(), Take::All);
+                }
             }
         }
     }
     db.close();
 
-    const QDateTime rowTime
-        = QDateTime::fromString(row.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs);
-    const QByteArray digest = rowDigest(row, row.keys());
-    const bool rewritten = !m_rowDigest.isEmpty() && digest != m_rowDigest;
-    m_rowDigest = digest;
-    if (rowTime != m_updateTime || rewritten) {
-        setUpdateTime(rowTime);
+    if (changed(NameStrs::UpdateTime))
+        setUpdateTime(QDateTime::fromString(row.value(NameStrs::UpdateTime).toString(), Qt::ISODateWithMs));
+    if (changed(NameStrs::Name))
         setName(row.value(NameStrs::Name).toString());
-        if (sub)
-            setAutoStart(row.value(NameStrs::AutoStart).toBool());
-        setParamsOfWindowFromJsonString(row.value(GroupStrs::Window).toByteArray());
-        setParamsOfBasicFromJsonString(row.value(GroupStrs::Basic).toByteArray());
-        if (!sub || !m_referMainSettings)
-            applySharedGroups(row);
+    if (sub && changed(NameStrs::AutoStart))
+        setAutoStart(row.value(NameStrs::AutoStart).toBool());
+    QStringList groups { GroupStrs::Window, GroupStrs::Basic };
+    if (!sub || !m_referMainSettings)
+        groups += shared;
+    bool kept = false;
+    for (const QString &column : std::as_const(groups)) {
+        const Take take = firstRead ? Take::Untouched : Take::Changed;
+        kept = applyGroup(column, row.value(column), seen.value(column), take) || kept;
     }
     // the row counts as read once the record holds it
     m_seenRow = row;
@@ -2267,16 +2432,127 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         stopReadRetry();
         m_databaseFileStamp = fileStamp;
     }
+    // what the user changed before the row could be read goes into it once this read is done
+    if (kept) {
+        writeLater(groupColumns(), false);
+        QTimer::singleShot(0, this, &JovConfig::retryWrite);
+    }
     return true;
 }
 
-void JovConfig::applySharedGroups(const QVariantMap &row)
+// ---- Settings groups against their stored text ----
+
+QJsonObject JovConfig::ownGroup(const QString &column) const
 {
     using namespace JovDefs;
-    setParamsOfContentFromJsonString(row.value(GroupStrs::Content).toByteArray());
-    setParamsOfTransitionFromJsonString(row.value(GroupStrs::Transition).toByteArray());
-    setParamsOfMotionEffectFromJsonString(row.value(GroupStrs::MotionEffect).toByteArray());
-    setParamsOfOthersFromJsonString(row.value(GroupStrs::Others).toByteArray());
+    QByteArray json;
+    if (column == GroupStrs::Window)
+        json = getJsonStringOfWindow();
+    else if (column == GroupStrs::Basic)
+        json = getJsonStringOfBasic();
+    else if (column == GroupStrs::Content)
+        json = getJsonStringOfContent();
+    else if (column == GroupStrs::Transition)
+        json = getJsonStringOfTransition();
+    else if (column == GroupStrs::MotionEffect)
+        json = getJsonStringOfMotionEffect();
+    else if (column == GroupStrs::Others)
+        json = getJsonStringOfOthers();
+    return QJsonDocument::fromJson(json).object();
+}
+
+void JovConfig::setGroupFromJson(const QString &column, const QByteArray &json)
+{
+    using namespace JovDefs;
+    if (column == GroupStrs::Window)
+        setParamsOfWindowFromJsonString(json);
+    else if (column == GroupStrs::Basic)
+        setParamsOfBasicFromJsonString(json);
+    else if (column == GroupStrs::Content)
+        setParamsOfContentFromJsonString(json);
+    else if (column == GroupStrs::Transition)
+        setParamsOfTransitionFromJsonString(json);
+    else if (column == GroupStrs::MotionEffect)
+        setParamsOfMotionEffectFromJsonString(json);
+    else if (column == GroupStrs::Others)
+        setParamsOfOthersFromJsonString(json);
+}
+
+bool JovConfig::applyGroup(const QString &column, const QVariant &stored, const QVariant &seen, Take take)
+{
+    QJsonObject fresh;
+    // text that is no JSON leaves the record as it is
+    if (!storedObject(stored, &fresh))
+        return false;
+    QJsonObject before;
+    const bool seenRead = take == Take::Changed && storedObject(seen, &before);
+    StoredGroup &group = m_storedGroups[column];
+    const QJsonObject own = ownGroup(column);
+    // the group as the record holds it, with the keys taken from the row
+    QJsonObject merged = own;
+    QStringList taken;
+    bool kept = false;
+    for (const QString &key : groupKeys(column)) {
+        const QJsonValue value = memberOf(fresh, key);
+        bool takeKey = true;
+        if (take == Take::Changed)
+            takeKey = !seenRead || memberOf(before, key) != value;
+        else if (take == Take::Untouched)
+            takeKey = own.value(key) == group.own.value(key);
+        if (!takeKey) {
+            kept = kept || take == Take::Untouched;
+            continue;
+        }
+        taken << key;
+        merged.remove(key);
+        if (!value.isUndefined())
+            merged.insert(key, value);
+    }
+    if (!taken.isEmpty())
+        setGroupFromJson(column, compact(merged));
+    const QJsonObject after = ownGroup(column);
+    for (const QString &key : std::as_const(taken)) {
+        if (after.contains(key))
+            group.own.insert(key, after.value(key));
+        else
+            group.own.remove(key);
+    }
+    group.stored = fresh;
+    return kept;
+}
+
+QByteArray JovConfig::storedGroupText(const QString &column) const
+{
+    const QJsonObject own = ownGroup(column);
+    const StoredGroup group = m_storedGroups.value(column);
+    // keys the program does not know stay as they were stored
+    QJsonObject result = group.stored;
+    for (const QString &key : groupKeys(column)) {
+        const QJsonValue value = own.value(key);
+        // a value read (and shown as the program reads it) but never changed here stays as written
+        if (value == group.own.value(key) && !memberOf(group.stored, key).isUndefined())
+            continue;
+        removeMembers(result, key);
+        if (!value.isUndefined())
+            result.insert(key, value);
+    }
+    return compact(result);
+}
+
+void JovConfig::markGroupsStored(const QVariantMap &row)
+{
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        QJsonObject stored;
+        if (groupColumns().contains(it.key()) && storedObject(it.value(), &stored))
+            m_storedGroups.insert(it.key(), { stored, ownGroup(it.key()) });
+    }
+}
+
+void JovConfig::forgetStoredGroups()
+{
+    m_storedGroups.clear();
+    for (const QString &column : groupColumns())
+        m_storedGroups.insert(column, { QJsonObject(), ownGroup(column) });
 }
 
 void JovConfig::reloadLator()
@@ -2297,20 +2573,14 @@ bool JovConfig::saveToDataBase(QString *message)
         if (!createDataBase(message))
             return false;
     }
-    return writeRow(getMappedParams(), true, message);
+    return writeColumns(JovDatabase::columnNames(), true, message);
 }
 
 void JovConfig::retryReadLater(bool createIfMissing, bool force)
 {
     m_retryCreate = m_retryCreate || createIfMissing;
     m_retryForce = m_retryForce || force;
-    if (!m_readRetryTimer) {
-        m_readRetryTimer = new QTimer(this);
-        m_readRetryTimer->setInterval(ReadRetryMs);
-        connect(m_readRetryTimer, &QTimer::timeout, this, &JovConfig::retryRead);
-    }
-    if (!m_readRetryTimer->isActive())
-        m_readRetryTimer->start();
+    startRetryTimer(m_readRetryTimer, &JovConfig::retryRead);
 }
 
 void JovConfig::retryRead()

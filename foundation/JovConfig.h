@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QRect>
@@ -379,6 +380,14 @@ public:
     Q_INVOKABLE void reloadLator();
     Q_INVOKABLE bool save(QString *message = nullptr);
     bool saveToDataBase(QString *message);
+    // Milliseconds the record's reads and writes after the start wait for another connection's lock;
+    // a write that finds the database held is tried again every ReadRetryMs instead.
+    static constexpr int ShortBusyWaitMs = 200;
+    // Whether a write waits for the database to come free.
+    [[nodiscard]] bool writePending() const { return !m_pendingColumns.isEmpty(); }
+    // The last chance to store (the process ends): reads the row when it never could, then writes what
+    // waits, waiting for the database as long as the busy timeout.
+    bool writeBeforeQuit(QString *message = nullptr);
     // Negative, 0 or positive as a is lower than, equal to or higher than b (dotted numbers).
     [[nodiscard]] static int versionCompare(const QString &a, const QString &b, bool *ok = nullptr);
     [[nodiscard]] int versionCompare(const QString &other, bool *ok = nullptr) const;
@@ -506,13 +515,31 @@ private:
     void applyWindowState(Qt::WindowState state);
     void applyDisableHeadTransitionOnVideo(bool disabled);
     void applyUsingFFmpeg(bool enabled);
-    void applySharedGroups(const QVariantMap &row);
     enum class RowRead { Done, Missing, Failed };
-    bool readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome);
+    bool readFromDataBase(QString *message, bool createIfMissing, bool force, RowRead *outcome, bool wait = false);
+    // Which keys of a stored group a read applies: those the row changed since the seen text, those
+    // the record's user left alone (the first read), or all of them.
+    enum class Take { Changed, Untouched, All };
+    // Applies keys of the stored group text; true when a key the user changed was kept over the row.
+    bool applyGroup(const QString &column, const QVariant &stored, const QVariant &seen, Take take);
+    // The group as the record's values give it.
+    [[nodiscard]] QJsonObject ownGroup(const QString &column) const;
+    void setGroupFromJson(const QString &column, const QByteArray &json);
+    // The group text to store: what the record's user changed, and the rest as it was read.
+    [[nodiscard]] QByteArray storedGroupText(const QString &column) const;
+    // The record's values are those of the row's groups (read or written).
+    void markGroupsStored(const QVariantMap &row);
+    // The record's values count as its own, not yet stored.
+    void forgetStoredGroups();
+    // Writes the columns with the record's values; a database held by another waits for a later try.
+    bool writeColumns(const QStringList &columns, bool insertWhenMissing, QString *message, bool wait = false);
+    void writeLater(const QStringList &columns, bool insertWhenMissing);
+    void retryWrite();
+    void startRetryTimer(QTimer *&timer, void (JovConfig::*retry)());
     // The row of this window has been read (or made) by this record: only then is it written.
     [[nodiscard]] bool rowRead() const { return !m_seenRow.isEmpty(); }
     // Writes the columns over this window's row, keeping what others wrote since this record read it.
-    bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message);
+    bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait, bool *busy);
     // Holds the announcements of a read back until the whole read is applied.
     struct LoadScope;
     void beginLoad();
@@ -536,7 +563,17 @@ private:
     QString m_databaseFileStamp; // of the last successful read
     QDateTime m_mainRowTime; // the main row's UpdateTime as last compared
     QByteArray m_mainRowDigest; // the main row's shared groups as last compared
-    QByteArray m_rowDigest; // this window's row as last read
+    // per settings group: the stored text the record's values came from, and those values as they
+    // stood then; a value still equal to that is the user's no more than the stored one is
+    struct StoredGroup
+    {
+        QJsonObject stored;
+        QJsonObject own;
+    };
+    QHash<QString, StoredGroup> m_storedGroups;
+    QStringList m_pendingColumns; // written when the database comes free
+    bool m_pendingInsert = false;
+    QTimer *m_writeRetryTimer = nullptr;
     // this window's row as last read or written by this record; empty until then, and no write of
     // the row goes ahead while it is
     QVariantMap m_seenRow;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -552,6 +553,57 @@ bool JovDatabase::sameStoredValue(const QString &column, const QVariant &a, cons
         && leftJson == rightJson;
 }
 
+namespace {
+
+// A stored settings group as a JSON object; false when it is none.
+bool storedObject(const QVariant &value, QJsonObject *object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(storedBytes(value), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *object = document.object();
+    return true;
+}
+
+// The stored group with the writer's changes (from the seen group to the written one) of the keys
+// that nobody else changed since; false when one of them is no JSON object.
+bool mergedGroup(const QVariant &stored, const QVariant &seen, const QVariant &written, QByteArray *merged)
+{
+    QJsonObject current;
+    QJsonObject before;
+    QJsonObject after;
+    if (!storedObject(stored, &current) || !storedObject(seen, &before) || !storedObject(written, &after))
+        return false;
+    QStringList keys = before.keys() + after.keys();
+    keys.removeDuplicates();
+    for (const QString &key : std::as_const(keys)) {
+        if (after.value(key) == before.value(key) || current.value(key) != before.value(key))
+            continue;
+        if (after.contains(key))
+            current.insert(key, after.value(key));
+        else
+            current.remove(key);
+    }
+    *merged = QJsonDocument(current).toJson(QJsonDocument::Compact);
+    return true;
+}
+
+// SQLite's codes for a database that another connection holds.
+bool isBusy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+} // namespace
+
+void JovDatabase::setBusyTimeout(QSqlDatabase &db, int ms)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, ms)));
+}
+
 bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
 {
     const QString idColumn = JovDefs::NameStrs::Id;
@@ -559,6 +611,8 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
     write.stored.clear();
     write.kept.clear();
     write.unread = false;
+    write.inserted = false;
+    write.busy = false;
     if (!write.values.contains(idColumn)) {
         setMessage(message, MsgNoId);
         return false;
@@ -575,11 +629,13 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
         setMessage(message, MsgOpenConfiguration);
         return false;
     }
-    const auto exec = [&db](const QString &sql, QString *error) {
+    const auto exec = [&db, &write](const QString &sql, QString *error) {
         QSqlQuery query(db);
         const bool done = query.exec(sql);
-        if (!done && error)
+        if (!done && error) {
             *error = query.lastError().text();
+            write.busy = isBusy(query.lastError());
+        }
         return done;
     };
     const auto fail = [&](const QString &text) {
@@ -605,6 +661,7 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
     if (!found) {
         if (write.rowWhenMissing.isEmpty() || !insertValueToDataBase(write.rowWhenMissing, db, &text))
             return fail(text);
+        write.inserted = true;
     } else if (write.seen.isEmpty()) {
         write.unread = true;
         return fail(QString());
@@ -615,6 +672,10 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
             if (column != idColumn && column != timeColumn && write.seen.contains(column)
                 && !sameStoredValue(column, current.value(column), write.seen.value(column))) {
                 write.kept << column;
+                QByteArray merged;
+                if (columnNumber(column) >= columnNumber(JovDefs::GroupStrs::Window)
+                    && mergedGroup(current.value(column), write.seen.value(column), it.value(), &merged))
+                    values.insert(column, merged);
                 continue;
             }
             values.insert(column, it.value());

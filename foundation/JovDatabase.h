@@ -62,12 +62,18 @@ public:
         QVariantMap seen; // the row as the writer last read or wrote it; empty when it never did
         QVariantMap rowWhenMissing; // inserted when the row is missing; empty: a missing row fails
         QVariantMap stored; // out: the row as it stands after the write
-        QStringList kept; // out: columns left as stored, since another writer changed them
+        QStringList kept; // out: columns where another writer's change since the seen row stayed
         bool unread = false; // out: refused, the row exists and the writer never read it
+        bool inserted = false; // out: the row was missing and rowWhenMissing was inserted
+        bool busy = false; // out: failed, another connection held the database
     };
-    // In one write transaction: reads the row, leaves out every column (but Id and UpdateTime) whose
-    // stored value differs from the seen one, writes the rest and reads the row back.
+    // In one write transaction: reads the row; a column (but Id and UpdateTime) whose stored value
+    // differs from the seen one keeps what another writer put there: a settings group takes only the
+    // writer's own changes of single keys that the other writer left alone, any other column stays
+    // as stored. Writes the rest and reads the row back.
     static bool writeRow(RowWrite &write, QSqlDatabase &db, QString *message = nullptr);
+    // How long statements of the connection wait while another connection holds the write lock.
+    static void setBusyTimeout(QSqlDatabase &db, int ms);
     // Whether two values of the column are stored alike; settings groups compare by their JSON content.
     [[nodiscard]] static bool sameStoredValue(const QString &column, const QVariant &a, const QVariant &b);
     // Whether the file can be read at this moment, without waiting for another connection's lock.

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QStyleFactory>
 #include <QThread>
@@ -50,20 +52,38 @@ qint64 pidInBlock(QSharedMemory &block)
     return pid;
 }
 
-bool isRunning(qint64 pid)
+// The file name of a process's program, without the mark of a program file replaced since it
+// started; empty when it cannot be read.
+QString programName(const QString &processFolder)
 {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    QString name = QFileInfo(QFileInfo(processFolder + QStringLiteral("/exe")).symLinkTarget()).fileName();
+    name.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
+    return name;
+}
+
+// Whether the process is a running monitor. Process ids are reused: a killed monitor's id may now
+// belong to another program, which must not keep the monitor from starting.
+bool isMonitor(qint64 pid)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    const QString own = programName(QStringLiteral("/proc/self"));
+    // without a process table to look in, a live process counts as a monitor
+    if (own.isEmpty())
+        return true;
+    return programName(QStringLiteral("/proc/%1").arg(pid)) == own;
 }
 
 bool createPidBlock(QSharedMemory &block)
 {
     // A block left by a monitor that ended without removing it goes with its last user. Another
     // process reading it at that moment keeps it a little longer, so a block whose monitor no
-    // longer runs is tried again for a while; a block of a running monitor refuses the start.
+    // longer runs (its process has ended, or its id now runs another program) is tried again for
+    // a while; a block of a running monitor refuses the start.
     QElapsedTimer clock;
     clock.start();
     while (!block.create(sizeof(qint64), QSharedMemory::ReadWrite)) {
-        if (block.error() != QSharedMemory::AlreadyExists || isRunning(pidInBlock(block))
+        if (block.error() != QSharedMemory::AlreadyExists || isMonitor(pidInBlock(block))
             || clock.elapsed() > LeftBlockWaitMs)
             return false;
         QThread::msleep(50);

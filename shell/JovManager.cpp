@@ -494,9 +494,13 @@ bool JovManager::quitApp()
 
 void JovManager::saveOnQuit()
 {
-    // the last chance to keep what the user changed: a failure is said where it can be read later
+    // the last chance to keep what the user changed: a write that met another process's lock on the
+    // database waits for it now; a failure is said where it can be read later
     QString message;
-    if (!m_config->save(&message))
+    bool saved = m_config->save(&message);
+    if (m_config->writePending())
+        saved = m_config->writeBeforeQuit(&message);
+    if (!saved)
         JovLog::ImmediatelyWrite(JovLog::Level_Warning, tr("The settings were not saved on quitting: %1").arg(message));
 }
 

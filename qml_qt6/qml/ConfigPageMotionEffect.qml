@@ -55,14 +55,13 @@ ConfigPageContentLayout {
     Connections {
         target: itemRoot.hasConfig ? appconfig : null
         function onMotionEffectScalingFactorChanged(factor) {
+            // a factor beyond the bounds shows as the nearer one; the record keeps its own value,
+            // only the user's change of the box writes it
             const box = spinBox_ScalingFactor
+            const changing = box.realValueChanging
+            box.realValueChanging = true
             box.value = Math.round(factor * box.factor)
-            // a factor beyond the bounds ends at the nearer one, also when the box stood there already
-            if (!box.realValueChanging && Math.abs(factor - box.realValue) > 1e-9) {
-                box.realValueChanging = true
-                appconfig.motionEffectScalingFactor = box.realValue
-                box.realValueChanging = false
-            }
+            box.realValueChanging = changing
         }
     }
 

@@ -295,8 +295,11 @@ void TestJovCommon::boundToScreens_data()
     QTest::newRow("beyond the bottom right, minimum 250") << QRect(d.right() + 3721, d.bottom() + 4201, 300, 200)
                                                           << smallest
                                                           << QRect(d.right() - 299, d.bottom() - 249, 300, 250);
+    // less than the smallest size on the screens: moved wholly onto them
     QTest::newRow("partly outside, minimum 250") << QRect(d.right() - 49, d.y() - 30, 300, 250) << smallest
-                                                 << QRect(d.right() - 49, d.y() - 30, 300, 250);
+                                                 << QRect(d.right() - 299, d.y(), 300, 250);
+    QTest::newRow("250 inside, minimum 250") << QRect(d.right() - 249, d.y() - 30, 300, 280) << smallest
+                                             << QRect(d.right() - 249, d.y() - 30, 300, 280);
     const QSize none; // the default minimum
     QTest::newRow("inside") << QRect(d.x() + 10, d.y() + 20, 100, 50) << none
                             << QRect(d.x() + 10, d.y() + 20, 100, 50);

@@ -47,27 +47,42 @@ class TestJovConfigLocked : public QObject
     Q_OBJECT
 private slots:
     void startWhileAnotherProcessHoldsTheDatabase();
-};
+    void changeBeforeTheFirstReadIsKept();
 
-void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+private:
+    // one database file for the process: each thread's connection keeps the file it was made for
+    QTemporaryDir m_dir;
+
+    // The main row with a display time of 4242 ms and StoredRect.
+    void storeRow()
     {
+        QVERIFY(m_dir.isValid());
         JovConfig first;
-        first.setDirPath(dir.path());
+        first.setDirPath(m_dir.path());
         QVERIFY(first.load());
         first.setDuration(4242);
         first.setWindowRect(StoredRect);
         QVERIFY(first.save());
     }
+
+    // The writer program holds the database exclusively until its standard input ends.
+    void holdDatabase(QProcess &holder)
+    {
+        holder.start(QStringLiteral(JOVDATABASE_WRITER), { m_dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    }
+};
+
+void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
+{
+    QTemporaryDir &dir = m_dir;
+    storeRow();
     QCOMPARE(storedDuration(), 4242);
     const QVariantMap stored = storedRow();
 
     QProcess holder;
-    holder.start(QStringLiteral(JOVDATABASE_WRITER), { dir.filePath(QStringLiteral("AppConfig.db")), "hold" });
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    holdDatabase(holder);
     // the look that the later reads take first does not wait for the lock
     const QString file = dir.filePath(QStringLiteral("AppConfig.db"));
     QElapsedTimer clock;
@@ -109,6 +124,40 @@ void TestJovConfigLocked::startWhileAnotherProcessHoldsTheDatabase()
     QVERIFY(config.save());
     QCOMPARE(storedDuration(), 5000);
     QCOMPARE(storedRect(), StoredRect);
+}
+
+// The record could not read its row, since another process holds the database, when a request moves
+// the window: no save waits for the lock, and once it is gone the first read keeps the new rectangle
+// over the stored one, takes the rest of the row and stores the rectangle.
+void TestJovConfigLocked::changeBeforeTheFirstReadIsKept()
+{
+    QTemporaryDir &dir = m_dir;
+    storeRow();
+    QProcess holder;
+    holdDatabase(holder);
+
+    JovConfig config;
+    config.setDirPath(dir.path());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!config.loadFromDataBase(nullptr, true, false));
+    const QRect requested(50, 60, 500, 350);
+    config.setWindowRect(requested);
+    QVERIFY(!config.saveWindowInfo());
+    QVERIFY(!config.save());
+    QVERIFY(config.writePending());
+    const qint64 took = clock.elapsed();
+    qInfo("a read and two saves while the database is held: %lld ms", took);
+    QVERIFY(took < 1000);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(storedRect(), requested, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!config.writePending(), 5000);
+    QCOMPARE(config.windowRect(), requested);
+    QCOMPARE(config.duration(), 4242);
+    QCOMPARE(storedDuration(), 4242);
 }
 
 QTEST_MAIN(TestJovConfigLocked)

@@ -4,6 +4,7 @@
 #include "JovDatabase.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -43,11 +44,31 @@ int storedDuration()
         .toInt(-1);
 }
 
+QJsonObject storedGroup(const QString &group)
+{
+    return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
+}
+
+// Another program's write of some keys of one group of the main row, as they are given.
+void writeKeys(const QString &group, const QJsonObject &keys)
+{
+    QJsonObject object = storedGroup(group);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        object.insert(it.key(), it.value());
+    QSqlDatabase db = JovDatabase::getDatabase();
+    QVERIFY(JovDatabase::updateDataBase({ { QStringLiteral("Id"), MainId },
+                                            { group, QJsonDocument(object).toJson(QJsonDocument::Compact) },
+                                            { QStringLiteral("UpdateTime"), JovDatabase::getCurrentDateTimeString() } },
+        db));
+    db.close();
+}
+
 using Writer = std::function<bool(JovConfig &)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(QJsonValue)
 
 class TestJovConfigWrites : public QObject
 {
@@ -249,6 +270,87 @@ private slots:
             = QJsonDocument::fromJson(storedRow().value(QStringLiteral("Others")).toByteArray()).object();
         QCOMPARE(others.value(QStringLiteral("ContentStretch")).toInt(), 1);
         QCOMPARE(storedDuration(), 3131);
+    }
+
+    // The record's user changes the display time and does not store it yet; another program changes
+    // another key of the same or of another group. Whether the record reads the row first or saves
+    // first, neither change is lost; a change of the same key by the other program wins at the read.
+    void anEditNotStoredOutlivesAnOutsideChange_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("readFirst");
+        QTest::addColumn<int>("duration"); // after the read, and stored
+        const QJsonValue color(QStringLiteral("#ff112233"));
+        for (const bool readFirst : { true, false }) {
+            const char *order = readFirst ? "read, then save" : "save, then read";
+            QTest::addRow("another group, %s", order) << "Others" << "Muted" << QJsonValue(true) << readFirst << 9800;
+            QTest::addRow("the same group, %s", order) << "Content" << "BackgroundColor" << color << readFirst << 9800;
+        }
+        QTest::addRow("the same key, read, then save") << "Content" << "Duration" << QJsonValue(1111) << true << 1111;
+    }
+
+    void anEditNotStoredOutlivesAnOutsideChange()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, readFirst);
+        QFETCH(int, duration);
+        JovConfig player;
+        prepare(player);
+        QVERIFY(player.load());
+        player.setDuration(9800);
+        writeKeys(group, { { key, value } });
+        if (!readFirst)
+            QVERIFY(player.save());
+        QVERIFY(player.loadFromDataBase(nullptr, false, false));
+        QCOMPARE(player.duration(), duration);
+        if (key == QLatin1String("Muted"))
+            QVERIFY(player.muted());
+        else if (key == QLatin1String("BackgroundColor"))
+            QCOMPARE(player.backgroundColorText(), QStringLiteral("#112233"));
+        QVERIFY(player.save());
+        QCOMPARE(storedDuration(), duration);
+        QCOMPARE(storedGroup(group).value(key), key == QLatin1String("Duration") ? QJsonValue(duration) : value);
+    }
+
+    // Values the program bounds or reads otherwise, and keys it does not know, stay as another program
+    // wrote them through a read and a save; a value the user changes is stored as the record holds it.
+    void valuesNobodyChangedAreStoredAsRead()
+    {
+        const QJsonObject motion { { QStringLiteral("ScaleFactor"), 20.0 }, { QStringLiteral("Future"), true } };
+        const QJsonObject basic { { QStringLiteral("DirectoryHierarchyDepth"), 0 } };
+        const QJsonObject others { { QStringLiteral("KeysForToShowControlBar"), QJsonArray { QStringLiteral("HyperModifier") } },
+            { QStringLiteral("muted"), true }, { QStringLiteral("FutureOption"), QJsonObject { { QStringLiteral("Level"), 3 } } } };
+        writeKeys(QStringLiteral("MotionEffect"), motion);
+        writeKeys(QStringLiteral("Basic"), basic);
+        writeKeys(QStringLiteral("Others"), others);
+        const QVariantMap written = storedRow();
+
+        JovConfig player;
+        prepare(player);
+        QVERIFY(player.load());
+        QCOMPARE(player.directoryHierarchyDepth(), 1);
+        QCOMPARE(player.keysForToShowControlBar(), Qt::KeyboardModifiers(Qt::ControlModifier));
+        QVERIFY(player.muted());
+        QVERIFY(player.save());
+        for (const char *group : { "Basic", "Content", "Transition", "MotionEffect", "Others" }) {
+            const QString name = QLatin1String(group);
+            QCOMPARE(storedGroup(name), QJsonDocument::fromJson(written.value(name).toByteArray()).object());
+        }
+
+        // the changed keys are written, in their own spelling; the rest stays
+        player.setMuted(false);
+        player.setKeysForToShowControlBar(Qt::ShiftModifier);
+        QVERIFY(player.save());
+        QJsonObject expected = QJsonDocument::fromJson(written.value(QStringLiteral("Others")).toByteArray()).object();
+        expected.remove(QStringLiteral("muted"));
+        expected.insert(QStringLiteral("Muted"), false);
+        expected.insert(QStringLiteral("KeysForToShowControlBar"), QJsonArray { QStringLiteral("ShiftModifier") });
+        QCOMPARE(storedGroup(QStringLiteral("Others")), expected);
+        QCOMPARE(storedGroup(QStringLiteral("Basic")).value(QStringLiteral("DirectoryHierarchyDepth")).toInt(), 0);
     }
 
     // What counts as a change by another writer: the value as stored, settings groups by their content.

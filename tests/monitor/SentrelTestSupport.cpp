@@ -79,12 +79,14 @@ qint64 readMonitorPid()
 
 bool waitForMonitor(const QProcess *monitor, int timeout)
 {
+    // taken once: a process that has ended has the id 0, which a missing block reads as too
+    const qint64 pid = monitor->processId();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeout) {
+    while (pid > 0 && clock.elapsed() < timeout) {
         if (monitor->state() == QProcess::NotRunning)
             return false;
-        if (readMonitorPid() == monitor->processId() && readCommandBlock() == QLatin1String("Ready"))
+        if (readMonitorPid() == pid && readCommandBlock() == QLatin1String("Ready"))
             return true;
         QTest::qWait(50);
     }

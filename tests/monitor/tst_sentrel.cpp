@@ -6,6 +6,7 @@
 #include "ProcessInfo.h"
 #include "SentrelTestSupport.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,11 +16,17 @@
 #include <QSharedMemory>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
+
 #include <signal.h>
+#include <unistd.h>
 
 using namespace SentrelTest;
 
 namespace {
+
+const char *const LeaveBlockArgument = "--leave-monitor-block";
 
 // The monitor window's X window: viewable and where, from xwininfo.
 struct XWindow
@@ -64,6 +71,7 @@ private slots:
     void secondStart();
     void lockedBlockGivesUp();
     void restartAfterKill();
+    void leftBlockOfAnotherProgram();
     void japaneseTexts();
     void badDatabase_data();
     void badDatabase();
@@ -186,6 +194,34 @@ void TestSentrel::restartAfterKill()
     QCOMPARE(readCommandBlock(), QString("Ready"));
 }
 
+// A killed monitor's block is left behind and its process id now belongs to another program, which
+// runs on: the next monitor starts all the same.
+void TestSentrel::leftBlockOfAnotherProgram()
+{
+    QProcess other;
+    other.start(QStringLiteral("sleep"), { QStringLiteral("60") });
+    QVERIFY(other.waitForStarted(5000));
+    // a copy of this program writes the block and is killed, so that nothing removes it
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+        { QString::fromLatin1(LeaveBlockArgument), QString::number(other.processId()) });
+    QVERIFY(writer.waitForReadyRead(10000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("left"));
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    // not read here: the last detach of a block nobody holds removes it
+    QVERIFY(writer.waitForFinished(5000));
+
+    // the command block comes after the pid block: until it is there the pid block is left alone
+    QProcess *monitor = m_processes.startMonitor();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readCommandBlock() == QLatin1String("Ready") || monitor->state() == QProcess::NotRunning, 20000);
+    QCOMPARE(monitor->state(), QProcess::Running);
+    QVERIFY(waitForMonitor(monitor));
+    QCOMPARE(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished(5000);
+}
+
 void TestSentrel::japaneseTexts()
 {
     QProcess *monitor = m_processes.startMonitor({}, { "LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8" });
@@ -228,5 +264,24 @@ void TestSentrel::badDatabase()
     QCOMPARE(QFileInfo::exists(db), textFile);
 }
 
-QTEST_MAIN(TestSentrel)
+// With LeaveBlockArgument and a process id: makes the monitor's pid block holding that id, says
+// "left" and waits to be killed.
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], LeaveBlockArgument) == 0) {
+        QSharedMemory block(Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid"));
+        if (!block.create(sizeof(qint64)))
+            return 1;
+        const qint64 pid = QByteArray(argv[2]).toLongLong();
+        std::memcpy(block.data(), &pid, sizeof(pid));
+        std::fputs("left\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    QApplication app(argc, argv);
+    TestSentrel test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sentrel.moc"

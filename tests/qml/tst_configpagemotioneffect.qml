@@ -246,13 +246,21 @@ Item {
             compare(appconfig.motionEffectScalingFactor, data.expected)
         }
 
+        // a factor beyond the bounds shows as the nearer one and stays in the record until the user
+        // changes the box
         function test_announcedFactorBounded() {
             buildWith(1, 0, 1, 1.2)
+            const box = child("spinBox_ScalingFactor")
             appconfig.motionEffectScalingFactor = 25
-            compare(child("spinBox_ScalingFactor").realValue, 10)
-            compare(appconfig.motionEffectScalingFactor, 10)
-            appconfig.motionEffectScalingFactor = 40
-            compare(appconfig.motionEffectScalingFactor, 10)
+            compare(box.realValue, 10)
+            compare(appconfig.motionEffectScalingFactor, 25)
+            appconfig.motionEffectScalingFactor = 0.5
+            compare(box.realValue, 1.01)
+            compare(appconfig.motionEffectScalingFactor, 0.5)
+            openPage()
+            box.increase()
+            compare(box.displayText, "1.11")
+            compare(appconfig.motionEffectScalingFactor, 1.11)
         }
 
         function test_preview() {

@@ -10,7 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSharedMemory>
@@ -62,34 +63,17 @@ QRect playerWindow()
     return windows.size() == 1 ? windows.first() : QRect();
 }
 
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 bool click(const QPoint &point)
 {
-    // no X headers needed: the few calls are looked up in the libraries the player loads anyway
-    static QLibrary x11(QStringLiteral("X11"), 6);
-    static QLibrary xtest(QStringLiteral("Xtst"), 6);
-    using OpenDisplay = void *(*)(const char *);
-    using CloseDisplay = int (*)(void *);
-    using Flush = int (*)(void *);
-    using FakeMotion = int (*)(void *, int, int, int, unsigned long);
-    using FakeButton = int (*)(void *, unsigned int, int, unsigned long);
-    const auto open = reinterpret_cast<OpenDisplay>(x11.resolve("XOpenDisplay"));
-    const auto close = reinterpret_cast<CloseDisplay>(x11.resolve("XCloseDisplay"));
-    const auto flush = reinterpret_cast<Flush>(x11.resolve("XFlush"));
-    const auto motion = reinterpret_cast<FakeMotion>(xtest.resolve("XTestFakeMotionEvent"));
-    const auto button = reinterpret_cast<FakeButton>(xtest.resolve("XTestFakeButtonEvent"));
-    if (!open || !close || !flush || !motion || !button) {
-        qWarning() << "no XTest:" << x11.errorString() << xtest.errorString();
-        return false;
-    }
-    void *display = open(nullptr);
-    if (!display)
-        return false;
-    motion(display, -1, point.x(), point.y(), 0);
-    button(display, 1, 1, 0);
-    button(display, 1, 0, 0);
-    flush(display);
-    close(display);
-    return true;
+    return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
 }
 
 bool processIdBlockExists(const QString &windowId)
@@ -106,7 +90,16 @@ QString socketPath(const QString &windowId)
     return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + JovDefs::IpcServerBaseName + windowId);
 }
 
-QString request(const QString &windowId, const QString &command, const QString &parameter)
+bool waitForWindow(const std::function<bool(const QRect &)> &test, int ms, QRect *seen)
+{
+    QRect window;
+    const bool passed = QTest::qWaitFor([&] { return test(window = playerWindow()); }, ms);
+    if (seen)
+        *seen = window;
+    return passed;
+}
+
+QString request(const QString &windowId, const QString &command, const QString &parameter, bool *answered)
 {
     JovIpcClient client(QStringLiteral("JovServer_") + windowId);
     client.setReplyTimeout(3000);
@@ -117,6 +110,8 @@ QString request(const QString &windowId, const QString &command, const QString &
     clock.start();
     while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 4000)
         QTest::qWait(20);
+    if (answered)
+        *answered = !received.isEmpty();
     if (received.isEmpty())
         return QString();
     return JovIpcCommand::parse(received.first().at(0).toString()).parameter;
@@ -169,6 +164,78 @@ QStringList contentStartPaths(const QString &log)
     for (const ContentStart &start : contentStarts(log))
         paths << start.name;
     return paths;
+}
+
+QProcess *startPlayer(
+    QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments, const QString &workingFolder)
+{
+    auto *player = new QProcess;
+    player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
+    player->setArguments(
+        arguments + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
+    if (!workingFolder.isEmpty())
+        player->setWorkingDirectory(workingFolder);
+    player->setStandardErrorFile(outputFolder.filePath(QStringLiteral("player%1.txt").arg(players.size())));
+    player->setStandardOutputFile(QProcess::nullDevice());
+    player->start();
+    players << player;
+    return player;
+}
+
+bool quitPlayer(QProcess *player)
+{
+    return request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit) == JovIpcCommand::Param_ACT
+        && player->waitForFinished(20000) && player->exitStatus() == QProcess::NormalExit
+        && player->exitCode() == 0;
+}
+
+bool writeRow(const std::function<void(JovConfig &)> &change)
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    if (!config.load(nullptr))
+        return false;
+    change(config);
+    return config.save(nullptr);
+}
+
+bool prepareMainWindow(const QDir &folder, const QRect &rect, qint64 duration)
+{
+    const QString content = folder.filePath(QStringLiteral("content"));
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (!QDir().mkpath(content) || !image.save(QDir(content).filePath(QStringLiteral("a.png")))
+        || !QDir().mkpath(dataFolder()))
+        return false;
+    return writeRow([&](JovConfig &config) {
+        config.setDataDirPath(content);
+        config.setDuration(duration);
+        config.setTransTypeNumber(0);
+        config.setWindowRect(rect);
+    });
+}
+
+QVariantMap storedRow()
+{
+    JovConfig config;
+    config.setDirPath(dataFolder());
+    QSqlDatabase db = config.getDataBaseObject();
+    bool found = false;
+    const QVariantMap row = config.loadAndGetParamsFromDataBase(db, JovConfig::CONFIG_ID_MAIN, nullptr, &found);
+    db.close();
+    return found ? row : QVariantMap();
+}
+
+QJsonObject storedGroup(const QString &group)
+{
+    return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
+}
+
+QRect storedRect()
+{
+    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
+        .value(QStringLiteral("Rect"))
+        .toRect();
 }
 
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)

@@ -4,21 +4,31 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
 
 class QProcess;
+
+namespace Pyra {
+class JovConfig;
+}
 
 namespace PlayerProcess {
 
 // The data folder every player of this test shares.
 [[nodiscard]] QString dataFolder();
 
-// Sends one request to a window's server; the reply's parameter, or "" when none came.
-QString request(const QString &windowId, const QString &command, const QString &parameter = QString());
+// Sends one request to a window's server; the reply's parameter, or "" when none came (answered tells
+// the two apart).
+QString request(const QString &windowId, const QString &command, const QString &parameter = QString(),
+    bool *answered = nullptr);
 
 // True once the window's server answers, within ms.
 bool waitForServer(const QString &windowId, int ms = 15000);
@@ -29,8 +39,11 @@ bool waitForServer(const QString &windowId, int ms = 15000);
 // The one player window on the screen, or a null rectangle.
 [[nodiscard]] QRect playerWindow();
 
-// Moves the pointer of the X display to the point and clicks the left button there, as a user would
-// (XTest, loaded at run time); false when the display or XTest cannot be had.
+// Runs xdotool with the arguments on the X display (pointer and keys, as a user would); false when
+// it fails.
+bool xdotool(const QStringList &arguments);
+
+// Moves the pointer to the point of the X display and clicks the left button there.
 bool click(const QPoint &point);
 
 // Whether the window's process-id block exists (a process holds it, or one that ended left it).
@@ -38,6 +51,9 @@ bool click(const QPoint &point);
 
 // The file of the window's local socket.
 [[nodiscard]] QString socketPath(const QString &windowId);
+// Waits within ms until the one player window passes the test; each look is tested once (QTRY's
+// second look could meet a window that xwininfo missed for a moment). The last window seen goes to seen.
+bool waitForWindow(const std::function<bool(const QRect &)> &test, int ms, QRect *seen = nullptr);
 
 // Today's log file of the window.
 [[nodiscard]] QString dayLog(const QString &windowId);
@@ -56,6 +72,30 @@ struct ContentStart
 
 // File names of the log's content-start lines, in order.
 [[nodiscard]] QStringList contentStartPaths(const QString &log);
+
+// Starts the player program (VISTRELA_PROGRAM) without the splash, keeping its debug output, which
+// goes to "player<index>.txt" in the output folder; the process joins the list.
+QProcess *startPlayer(QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments = {},
+    const QString &workingFolder = QString());
+
+// QUIT through the main window's server, answered ACT, and a normal end with code 0 within 20 s.
+bool quitPlayer(QProcess *player);
+
+// Writes the main window's settings row as another process would: reads it, changes it, saves it.
+bool writeRow(const std::function<void(Pyra::JovConfig &)> &change);
+
+// A folder "content" with one picture in the given folder, and the main window's row playing it
+// without transitions, in the rectangle and for the display time (ms) given.
+bool prepareMainWindow(const QDir &folder, const QRect &rect, qint64 duration);
+
+// The main window's settings row as stored; empty when there is none.
+[[nodiscard]] QVariantMap storedRow();
+
+// One settings group of the main window's row.
+[[nodiscard]] QJsonObject storedGroup(const QString &group);
+
+// The window rectangle of the main window's row.
+[[nodiscard]] QRect storedRect();
 
 // Ends every player still running and forgets them all. After a failed test it first prints the end
 // of each player's error output, kept in the folder as "player<index>.txt".

@@ -43,16 +43,6 @@ QRect desktop()
     return all;
 }
 
-// The main window's rectangle as stored in its settings row; null while the row cannot be read.
-QRect storedRect()
-{
-    JovConfig config;
-    config.setDirPath(dataFolder());
-    if (!config.load(nullptr))
-        return {};
-    return config.windowRect();
-}
-
 // Whether the screen shows the green picture inside the rectangle, at points clear of the
 // centred logo and of the bars.
 bool showsPicture(const QRect &rect)

@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -25,6 +24,12 @@ namespace {
 
 const QString MainId = QStringLiteral("WID000000001");
 const QRect DefaultRect(100, 100, 800, 600);
+// The lock test: how long the window answers GET_NAME in time before its own start counts as over,
+// by when after its server's first answer that must have happened (a start on a loaded core takes
+// about 15 s), and how long the replies are then checked at least while the database is held.
+constexpr qint64 SettleMs = 6000;
+constexpr qint64 SettledLatestMs = 30000;
+constexpr qint64 StrictMs = 8000;
 
 QString text(const QRect &rect)
 {
@@ -97,59 +102,7 @@ private:
 
     QProcess *startPlayer(const QStringList &arguments = {}, const QString &workingFolder = QString())
     {
-        auto *player = new QProcess(this);
-        player->setProgram(QStringLiteral(VISTRELA_PROGRAM));
-        player->setArguments(arguments
-            + QStringList { QStringLiteral("--withoutSplashScreen"), QStringLiteral("--noSilent") });
-        if (!workingFolder.isEmpty())
-            player->setWorkingDirectory(workingFolder);
-        player->setStandardErrorFile(m_dir.filePath(QStringLiteral("player%1.txt").arg(m_players.size())));
-        player->setStandardOutputFile(QProcess::nullDevice());
-        player->start();
-        m_players << player;
-        return player;
-    }
-
-    bool quitPlayer(QProcess *player)
-    {
-        return request(MainId, JovIpcCommand::Cmd_Quit) == JovIpcCommand::Param_ACT
-            && player->waitForFinished(20000) && player->exitStatus() == QProcess::NormalExit
-            && player->exitCode() == 0;
-    }
-
-    // Writes the main window's settings row as another process would: reads it, changes it, saves it.
-    static bool writeRow(const std::function<void(JovConfig &)> &change)
-    {
-        JovConfig config;
-        config.setDirPath(dataFolder());
-        if (!config.load(nullptr))
-            return false;
-        change(config);
-        return config.save(nullptr);
-    }
-
-    static QVariantMap storedRow()
-    {
-        JovConfig config;
-        config.setDirPath(dataFolder());
-        QSqlDatabase db = config.getDataBaseObject();
-        bool found = false;
-        const QVariantMap row = config.loadAndGetParamsFromDataBase(db, MainId, nullptr, &found);
-        db.close();
-        return found ? row : QVariantMap();
-    }
-
-    static QJsonObject storedGroup(const QString &group)
-    {
-        return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
-    }
-
-    static QRect storedRect()
-    {
-        return JovConfig::getMapFromJsonStringOfWindow(
-            storedRow().value(QStringLiteral("Windows")).toByteArray())
-            .value(QStringLiteral("Rect"))
-            .toRect();
+        return PlayerProcess::startPlayer(m_players, QDir(m_dir.path()), arguments, workingFolder);
     }
 
     static int storedDuration()
@@ -187,18 +140,7 @@ private:
 
     void prepareSettings(const QRect &rect, qint64 duration)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("content"));
-        QDir().mkpath(folder);
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("a.png"))));
-        QDir().mkpath(dataFolder());
-        QVERIFY(writeRow([&](JovConfig &config) {
-            config.setDataDirPath(folder);
-            config.setDuration(duration);
-            config.setTransTypeNumber(0);
-            config.setWindowRect(rect);
-        }));
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), rect, duration));
     }
 
 private slots:
@@ -215,8 +157,9 @@ private slots:
 
     // Another process holds the database locked past the player's busy timeout at start, and the stored
     // theme is not the default: the window plays the defaults but writes none of them, no file comes from
-    // them, and once the lock is gone every stored group applies and stays. A 40 s lock runs when
-    // VISTRELA_SETTINGS_LONG_LOCK is set.
+    // them, and once the lock is gone every stored group applies and stays. A SET_RECT sent during the
+    // lock is answered and stays the window's and the row's after it, and the window answers GET_NAME
+    // within 1 s all through the lock. A 40 s lock runs when VISTRELA_SETTINGS_LONG_LOCK is set.
     void lockAtStartKeepsEveryGroup_data()
     {
         QTest::addColumn<int>("lockMs");
@@ -257,15 +200,59 @@ private slots:
         QProcess *player = startPlayer({}, workFolder);
         // the server starts after the settings have been read: its answer means that read gave up
         QVERIFY(waitForServer(MainId, 60000));
-        // the lock itself lasts as long as the case says
-        while (locked.elapsed() < lockMs && player->state() == QProcess::Running)
+        const qint64 serverAt = locked.elapsed();
+        const QRect requested(50, 60, 500, 350);
+        QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(requested)),
+            JovIpcCommand::Param_ACT);
+        // The window answers all the while. Its own start (the QML, the settings pane, which loads
+        // at most 5 s after the event loop begins) keeps it busy for about a second on a free core and
+        // for seconds on a loaded one, lock or not: the replies count once the window has answered
+        // within 1 s for SettleMs in a row, and the lock lasts at least StrictMs beyond that.
+        qint64 streakFrom = -1;
+        qint64 settled = -1;
+        qint64 slowest = 0;
+        qint64 slowestSettled = 0;
+        int asked = 0;
+        QStringList late;
+        const auto lockEnd = [&] {
+            return settled < 0 ? serverAt + SettledLatestMs : qMax(qint64(lockMs), settled + StrictMs);
+        };
+        while (locked.elapsed() < lockEnd() && player->state() == QProcess::Running) {
+            QElapsedTimer reply;
+            reply.start();
+            bool answered = false;
+            const qint64 at = locked.elapsed();
+            request(MainId, JovIpcCommand::Cmd_GetName, QString(), &answered);
+            const qint64 took = answered ? reply.elapsed() : 4000;
+            slowest = qMax(slowest, took);
+            if (settled >= 0) {
+                ++asked;
+                slowestSettled = qMax(slowestSettled, took);
+                if (took >= 1000)
+                    late << QStringLiteral("%1 ms at %2 ms").arg(took).arg(at);
+            } else if (took >= 1000) {
+                streakFrom = -1;
+            } else if (streakFrom < 0) {
+                streakFrom = at;
+            } else if (at - streakFrom >= SettleMs) {
+                settled = at;
+            }
             QTest::qWait(200);
+        }
+        qInfo("GET_NAME during the lock: slowest reply %lld ms; from %lld ms on (settled) %d asked, slowest %lld ms; "
+              "lock held %lld ms",
+            slowest, settled, asked, slowestSettled, locked.elapsed());
+        QVERIFY2(settled >= 0, "the window did not answer within 1 s for long while its start was surely over");
+        QVERIFY(asked >= StrictMs / 1000);
+        QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("replies later than 1 s: ") + late.join(", ")));
         QCOMPARE(player->state(), QProcess::Running);
         m_holder->closeWriteChannel();
         QVERIFY(m_holder->waitForFinished(20000));
         QCOMPARE(m_holder->exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(stored), 30000);
+        // the first read keeps what the request changed, and the row takes it
+        QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(requested), 30000);
+        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == requested; }, 20000));
         takesMarker(1);
         if (QTest::currentTestFailed())
             return;
@@ -374,7 +361,7 @@ private slots:
             prepareSettings(QRect(10, 20, 400, 300), 5000);
             QProcess *player = startPlayer();
             QVERIFY(waitForServer(MainId, 60000));
-            QTRY_COMPARE_WITH_TIMEOUT(text(playerWindow()), text(QRect(10, 20, 400, 300)), 30000);
+            QVERIFY(waitForWindow([](const QRect &rect) { return rect == QRect(10, 20, 400, 300); }, 30000));
 
             const QRect own(30 + round, 40, 500, 350);
             if (!outsideRect) {

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Runs one test with its own HOME, XDG_* and TMPDIR folders, removed afterwards.
 set -u
+# --xvfb runs it on an X server of its own, with one 1920x1080 screen or, as --xvfb=WxH, another size
 xvfb=0
-if [ "${1:-}" = "--xvfb" ]; then xvfb=1; shift; fi
+screen=1920x1080
+case "${1:-}" in
+  --xvfb) xvfb=1; shift ;;
+  --xvfb=*) xvfb=1; screen=${1#--xvfb=}; shift ;;
+esac
 root=$(mktemp -d "${TMPDIR:-/tmp}/vistrela-test.XXXXXX") || exit 1
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
@@ -12,7 +17,7 @@ export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/confi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
 if [ "$xvfb" = 1 ]; then
   export QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+  xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
 else
   "$@"
 fi

@@ -1,0 +1,190 @@
+// The settings pane of the real player, worked with the pointer and the keyboard (xdotool) while
+// another process writes the settings row: an edit not yet stored outlives an outside change of
+// another group and is stored when the pane closes, and values nobody touched are stored as they were
+// written, keys the player does not know included.
+#include "JovConfig.h"
+#include "JovDatabase.h"
+#include "JovIpcCommand.h"
+#include "PlayerProcess.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+
+using namespace Pyra;
+using namespace PlayerProcess;
+
+namespace {
+
+const QRect StartRect(0, 0, 1024, 768);
+// Window positions of the pane's parts on a 1024 pixel wide window: the category entries and their
+// accent bar, and the close button.
+const QPoint BasicEntry(60, 100);
+const QPoint BehaviorEntry(60, 180);
+constexpr int AccentBarX = 13;
+const QPoint CloseButton(996, 58);
+
+QString text(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The category entry at the window position is the current one: its accent bar is drawn.
+bool currentEntry(const QPoint &window, const QPoint &entry)
+{
+    const QPoint at = window + QPoint(AccentBarX, entry.y());
+    const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+    return qBlue(pixel) > 180 && qRed(pixel) < 140;
+}
+
+// Another process writes some keys of one group of the main window's row, as they are given, with a
+// newer UpdateTime.
+bool writeKeys(const QString &group, const QJsonObject &keys)
+{
+    QJsonObject object = storedGroup(group);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        object.insert(it.key(), it.value());
+    JovDatabase::setDatabaseFile(QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")));
+    QSqlDatabase db = JovDatabase::getDatabase();
+    const bool done = JovDatabase::updateDataBase({ { QStringLiteral("Id"), JovConfig::CONFIG_ID_MAIN },
+                                                      { group, QJsonDocument(object).toJson(QJsonDocument::Compact) },
+                                                      { QStringLiteral("UpdateTime"),
+                                                          JovDatabase::getCurrentDateTimeString() } },
+        db);
+    db.close();
+    return done;
+}
+
+} // namespace
+
+class TestPlayerPane : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QList<QProcess *> m_players;
+
+    void prepareSettings(qint64 duration)
+    {
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), StartRect, duration));
+    }
+
+    // Starts the player with its pane open, where the window should be.
+    QProcess *startWithPane()
+    {
+        QProcess *player = startPlayer(m_players, QDir(m_dir.path()), { QStringLiteral("--openSettings") });
+        if (!waitForServer(JovConfig::CONFIG_ID_MAIN, 60000))
+            return nullptr;
+        const bool open = waitForWindow(
+            [](const QRect &rect) { return rect == StartRect && currentEntry(StartRect.topLeft(), BasicEntry); }, 30000);
+        return open ? player : nullptr;
+    }
+
+    // The player has handled what came before: a move sent after it reaches the row.
+    static void takesMarker(const QRect &marker)
+    {
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(marker)),
+            JovIpcCommand::Param_ACT);
+        QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(marker), 20000);
+        QRect window;
+        QVERIFY2(waitForWindow([&](const QRect &rect) { return rect == marker; }, 20000, &window),
+            qPrintable(text(window)));
+    }
+
+private slots:
+    void cleanup() { endPlayers(m_players, QDir(m_dir.path())); }
+
+    // The display time is stepped up twice in the pane (7.8 s to 9.8 s); another process then turns
+    // sound off: the pane's close stores both, and so does QUIT.
+    void editOutlivesAnOutsideChangeOfAnotherGroup()
+    {
+        prepareSettings(7777);
+        QProcess *player = startWithPane();
+        QVERIFY2(player, "the pane did not open on the Basic page at the expected place");
+        QVERIFY(click(BehaviorEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
+        // the page gives its heading the focus; Tab takes it to the display time
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
+
+        QVERIFY(writeKeys(QStringLiteral("Others"), { { QStringLiteral("Muted"), true } }));
+        const QRect marker = StartRect.translated(0, 10);
+        takesMarker(marker);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 7777);
+
+        QVERIFY(click(marker.topLeft() + CloseButton));
+        QTRY_COMPARE_WITH_TIMEOUT(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 9800,
+            20000);
+        QVERIFY(storedGroup(QStringLiteral("Others")).value(QStringLiteral("Muted")).toBool());
+        QVERIFY(quitPlayer(player));
+        QCOMPARE(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 9800);
+        QVERIFY(storedGroup(QStringLiteral("Others")).value(QStringLiteral("Muted")).toBool());
+    }
+
+    // Values the pane shows bounded, names and keys the player does not know, written from outside:
+    // QUIT stores them as written, with the pane never opened or opened and closed.
+    void valuesNobodyTouchedSurviveQuit_data()
+    {
+        QTest::addColumn<bool>("paneOpened");
+        QTest::addColumn<double>("scaleFactor");
+        QTest::newRow("pane never opened, factor 0.5") << false << 0.5;
+        QTest::newRow("pane opened and closed, factor 20") << true << 20.0;
+    }
+
+    void valuesNobodyTouchedSurviveQuit()
+    {
+        QFETCH(bool, paneOpened);
+        QFETCH(double, scaleFactor);
+        prepareSettings(5000);
+        const QJsonObject motion { { QStringLiteral("Type"), 1 }, { QStringLiteral("ScaleFactor"), scaleFactor } };
+        const QJsonObject basic { { QStringLiteral("DirectoryHierarchyDepth"), 0 } };
+        const QJsonObject others { { QStringLiteral("KeysForToShowControlBar"), QJsonArray { QStringLiteral("HyperModifier") } },
+            { QStringLiteral("FutureOption"), QJsonObject { { QStringLiteral("Level"), 3 } } } };
+        const QJsonObject content { { QStringLiteral("Vendor"), QStringLiteral("kept") } };
+        QVERIFY(writeKeys(QStringLiteral("MotionEffect"), motion));
+        QVERIFY(writeKeys(QStringLiteral("Basic"), basic));
+        QVERIFY(writeKeys(QStringLiteral("Others"), others));
+        QVERIFY(writeKeys(QStringLiteral("Content"), content));
+        const QVariantMap written = storedRow();
+
+        QProcess *player = nullptr;
+        if (paneOpened) {
+            player = startWithPane();
+            QVERIFY2(player, "the pane did not open on the Basic page at the expected place");
+            QVERIFY(click(StartRect.topLeft() + CloseButton));
+            QTRY_VERIFY_WITH_TIMEOUT(!currentEntry(StartRect.topLeft(), BasicEntry), 10000);
+        } else {
+            player = startPlayer(m_players, QDir(m_dir.path()));
+            QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
+        }
+        takesMarker(StartRect.translated(0, 10));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(quitPlayer(player));
+        for (const char *group : { "Basic", "Content", "Transition", "MotionEffect", "Others" }) {
+            const QString name = QLatin1String(group);
+            QCOMPARE(QJsonDocument::fromJson(storedRow().value(name).toByteArray()),
+                QJsonDocument::fromJson(written.value(name).toByteArray()));
+        }
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // the screen is read to tell where the pane stands
+    QGuiApplication app(argc, argv);
+    TestPlayerPane test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_player_pane.moc"
