@@ -4,7 +4,6 @@
 #include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovDefs.h"
-#include "JovLog.h"
 #include "JovMediaInfo.h"
 #include "JovMediaPlayerPool.h"
 
@@ -320,11 +319,10 @@ void JovVideoItem::checkProgress()
         return;
     m_progressTimer->stop();
     const QString path = mediaInfo() ? mediaInfo()->uriAsNativePath() : QString();
-    const QString message = m_hasFrame
-        ? tr("The video has not moved on for %1 s and is skipped: %2").arg(bound / 1000).arg(path)
-        : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path);
-    JovLog::warn(message);
-    onErrorOccuredInItem(message);
+    // the walk's line for the failure says this
+    onErrorOccuredInItem(m_hasFrame
+            ? tr("The video has not moved on for %1 s and is skipped: %2").arg(bound / 1000).arg(path)
+            : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path));
 }
 
 void JovVideoItem::applyValuesToVisualItem(QQuickItem *view)
@@ -443,7 +441,7 @@ void JovVideoItem::onMediaStateChanged(QMediaPlayer::MediaStatus status)
             emit reachedToEnd(mediaInfo());
         break;
     case QMediaPlayer::InvalidMedia:
-        onErrorOccuredInItem(m_player ? m_player->errorString() : QString());
+        onErrorOccuredInItem(tr("The video cannot be played: %1").arg(m_player ? m_player->errorString() : QString()));
         break;
     default:
         break;
