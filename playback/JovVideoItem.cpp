@@ -68,6 +68,7 @@ struct ColourRead
     QWaitCondition done;
     bool finished = false;
     QMap<QString, QString> formats;
+    int rotation = 0;
 };
 
 } // namespace
@@ -325,6 +326,15 @@ void JovVideoItem::checkProgress()
             : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path));
 }
 
+// The view's output shows the picture turned by the degrees clockwise; it is lent upright again.
+void JovVideoItem::turnPicture(int degrees)
+{
+    QQuickItem *view = visualItem();
+    QObject *output = view ? view->property("videoOutput").value<QObject *>() : nullptr;
+    if (output)
+        output->setProperty("orientation", degrees);
+}
+
 void JovVideoItem::applyValuesToVisualItem(QQuickItem *view)
 {
     if (!view)
@@ -471,23 +481,31 @@ void JovVideoItem::onMediaLoaded()
         // only regular files: opening a pipe or device would never come back
         if (QFileInfo(path).isFile()) {
             auto read = QSharedPointer<ColourRead>::create();
-            QThreadPool::globalInstance()->start([read, path] {
+            const bool turnHere = !CMediaPlayer::turnsPictures();
+            QThreadPool::globalInstance()->start([read, path, turnHere] {
                 const QMap<QString, QString> formats = JovCommon::getVideoColorFormats(path);
+                const int rotation = turnHere ? JovCommon::getVideoRotation(path) : 0;
                 QMutexLocker locker(&read->mutex);
                 read->formats = formats;
+                read->rotation = rotation;
                 read->finished = true;
                 read->done.wakeAll();
             });
             QMap<QString, QString> formats;
+            int rotation = 0;
             {
                 QMutexLocker locker(&read->mutex);
                 const QDeadlineTimer deadline(ColourReadTimeoutMs);
                 while (!read->finished && read->done.wait(&read->mutex, deadline)) { }
-                if (read->finished)
+                if (read->finished) {
                     formats = read->formats;
-                else
+                    rotation = read->rotation;
+                } else {
                     qCWarning(lcVideoItem) << "colour description not read within" << ColourReadTimeoutMs << "ms:" << path;
+                }
             }
+            if (rotation != 0)
+                turnPicture(rotation);
             for (const QString &value : std::as_const(formats)) {
                 if (value.startsWith(Bt2020Name, Qt::CaseInsensitive)) {
                     m_colorFormatName = Bt2020Name;
