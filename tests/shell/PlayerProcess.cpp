@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace Pyra;
 
 namespace PlayerProcess {
@@ -122,6 +124,20 @@ QStringList contentStartPaths(const QString &log)
     for (const ContentStart &start : contentStarts(log))
         paths << start.name;
     return paths;
+}
+
+void startAsOrdinaryUser(QProcess *process, const QStringList &command)
+{
+    QStringList full = command;
+    if (::geteuid() == 0) {
+        full = QStringList { QStringLiteral("setpriv"), QStringLiteral("--no-new-privs"),
+                   QStringLiteral("--inh-caps=-all"), QStringLiteral("--ambient-caps=-all"),
+                   QStringLiteral("--bounding-set=-all"), QStringLiteral("--") }
+            + command;
+    }
+    process->setProgram(full.takeFirst());
+    process->setArguments(full);
+    process->start();
 }
 
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)
