@@ -1,6 +1,7 @@
 #include "PlayerWalk.h"
 
 #include "JovConfig.h"
+#include "JovIpcCommand.h"
 #include "MotionEffect.h"
 #include "PlayerProcess.h"
 
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QtTest>
 
 #include <sched.h>
 #include <unistd.h>
@@ -101,6 +103,22 @@ QString screenLabel()
     return label;
 }
 
+QString mainLog()
+{
+    return PlayerProcess::dayLog(JovConfig::CONFIG_ID_MAIN);
+}
+
+int starts(const QString &name)
+{
+    return int(PlayerProcess::contentStartPaths(mainLog()).count(name));
+}
+
+void showLogIfFailed()
+{
+    if (QTest::currentTestFailed())
+        qWarning().noquote() << "log:\n" << PlayerProcess::logLines(mainLog()).mid(0, 80).join(QLatin1Char('\n'));
+}
+
 int linesNaming(const QStringList &lines, const QString &name)
 {
     int n = 0;
@@ -121,6 +139,48 @@ qint64 cpuMs(qint64 pid)
         return -1;
     const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
     return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+bool Player::start(const QString &contentFolder, qint64 duration, const std::function<void(JovConfig &)> &more,
+    const QStringList &wrapper)
+{
+    kill();
+    if (!writeSettings(contentFolder, duration, more))
+        return false;
+    m_process = new QProcess;
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    // taskset runs the player in its own place, so the process is the player
+    PlayerProcess::startAsOrdinaryUser(
+        m_process, wrapper + QStringList { QStringLiteral(VISTRELA_PROGRAM), QStringLiteral("--withoutSplashScreen") });
+    return PlayerProcess::waitForServer(JovConfig::CONFIG_ID_MAIN);
+}
+
+bool Player::quit()
+{
+    if (!m_process
+        || PlayerProcess::request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit) != JovIpcCommand::Param_ACT
+        || !m_process->waitForFinished(30000))
+        return false;
+    const bool clean = m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
+    delete m_process;
+    m_process = nullptr;
+    return clean;
+}
+
+void Player::kill()
+{
+    if (!m_process)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    delete m_process;
+    m_process = nullptr;
+}
+
+qint64 Player::processId() const
+{
+    return m_process ? m_process->processId() : 0;
 }
 
 bool BusyCore::start()

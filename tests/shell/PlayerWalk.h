@@ -36,11 +36,36 @@ bool writePicture(const QString &path, const QColor &colour);
 // "blue" or "black" when every point agrees, else "mixed".
 [[nodiscard]] QString screenLabel();
 
+// The main window's day log, and how often its content-start lines name the file.
+[[nodiscard]] QString mainLog();
+[[nodiscard]] int starts(const QString &name);
+// After a failed test: the first lines of the day log.
+void showLogIfFailed();
+
 // Lines that name the file.
 [[nodiscard]] int linesNaming(const QStringList &lines, const QString &name);
 
 // CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
 [[nodiscard]] qint64 cpuMs(qint64 pid);
+
+// The player program (VISTRELA_PROGRAM of the test target) walking a folder, run as an ordinary
+// user (see PlayerProcess::startAsOrdinaryUser); killed when it goes.
+class Player
+{
+public:
+    ~Player() { kill(); }
+    // Stores the settings as writeSettings does, starts the player behind the wrapper (when there is
+    // one) and waits for its local server; false when it does not answer.
+    bool start(const QString &contentFolder, qint64 duration,
+        const std::function<void(Pyra::JovConfig &)> &more = {}, const QStringList &wrapper = {});
+    // Asks the player to quit; true when it ended with exit code 0.
+    bool quit();
+    void kill();
+    [[nodiscard]] qint64 processId() const;
+
+private:
+    QProcess *m_process = nullptr;
+};
 
 // One core that three busy loops share with whatever is started through wrapper(), as on a small
 // or busy machine.

@@ -3,7 +3,6 @@
 // through its live update, skipped while the machine was busy), and a file being copied in costs
 // at most one log line.
 #include "JovConfig.h"
-#include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 #include "PlayerWalk.h"
 #include "TestSupport.h"
@@ -13,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -48,20 +46,18 @@ class TestPlayerFaults : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess *m_player = nullptr;
+    Player m_player;
     BusyCore m_busyCore;
 
     QString content(const QString &name = QString()) const
     {
         return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
     }
-    static QString log() { return dayLog(JovConfig::CONFIG_ID_MAIN); }
-    static int starts(const QString &name) { return int(contentStartPaths(log()).count(name)); }
     // The lines that name the file, but for its start lines.
     static QStringList linesAbout(const QString &name)
     {
         QStringList found;
-        for (const QString &line : logLines(log())) {
+        for (const QString &line : logLines(mainLog())) {
             if (line.contains(name) && !line.contains(QLatin1String("[Content Start]")))
                 found << line;
         }
@@ -85,25 +81,12 @@ private:
 
     void startPlayer(qint64 duration, bool videoOwnDuration = false)
     {
-        QVERIFY(writeSettings(content(), duration,
-            [videoOwnDuration](JovConfig &config) { config.setVideoUseOwnDuration(videoOwnDuration); }));
-        m_player = new QProcess(this);
-        QStringList command = m_busyCore.running() ? m_busyCore.wrapper() : QStringList();
-        command << QStringLiteral(VISTRELA_PROGRAM) << QStringLiteral("--withoutSplashScreen");
-        m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_player->setStandardOutputFile(QProcess::nullDevice());
-        startAsOrdinaryUser(m_player, command);
-        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        QVERIFY(m_player.start(content(), duration,
+            [videoOwnDuration](JovConfig &config) { config.setVideoUseOwnDuration(videoOwnDuration); },
+            m_busyCore.running() ? m_busyCore.wrapper() : QStringList()));
     }
 
-    void quitPlayer()
-    {
-        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(m_player->waitForFinished(30000));
-        QCOMPARE(m_player->exitCode(), 0);
-        delete m_player;
-        m_player = nullptr;
-    }
+    void quitPlayer() { QVERIFY(m_player.quit()); }
 
     // Waits until the file's start line is written; the time that took, or -1 after ms.
     static qint64 timeToStart(const QString &name, int ms)
@@ -122,15 +105,9 @@ private slots:
 
     void cleanup()
     {
-        if (m_player) {
-            m_player->kill();
-            m_player->waitForFinished(5000);
-            delete m_player;
-            m_player = nullptr;
-        }
+        m_player.kill();
         m_busyCore.stop();
-        if (QTest::currentTestFailed())
-            qWarning().noquote() << "log:\n" << logLines(log()).mid(0, 80).join(QLatin1Char('\n'));
+        showLogIfFailed();
     }
 
     void unreadablePictureComesBack_data()
@@ -155,7 +132,7 @@ private slots:
 
         startPlayer(1000);
         QVERIFY2(QTest::qWaitFor([&target] { return !linesAbout(target).isEmpty(); }, 30000),
-            qPrintable(logLines(log()).join('\n')));
+            qPrintable(logLines(mainLog()).join('\n')));
         // the walk goes on meanwhile
         for (const QString &name : neighbours)
             QVERIFY(QTest::qWaitFor([&name] { return starts(name) >= 2; }, 30000));
@@ -165,7 +142,7 @@ private slots:
             | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const qint64 back = timeToStart(target, TwoMinutes);
         qInfo("the picture made readable again is on screen after %lld ms", back);
-        QVERIFY2(back >= 0 && back < FirstBackOffMs, qPrintable(contentStartPaths(log()).join(' ')));
+        QVERIFY2(back >= 0 && back < FirstBackOffMs, qPrintable(contentStartPaths(mainLog()).join(' ')));
 
         QVERIFY(QTest::qWaitFor(
             [&target] { return !linesAbout(target).filter(QLatin1String("plays again")).isEmpty(); }, 10000));
@@ -173,7 +150,7 @@ private slots:
         QVERIFY2(about.size() == 2 && about.first().contains(QLatin1String("cannot be opened")),
             qPrintable(about.join('\n')));
         // a blank screen says so once, and once when something plays again
-        const QStringList lines = logLines(log());
+        const QStringList lines = logLines(mainLog());
         QCOMPARE(lines.filter(QLatin1String("Nothing in the content folder can be played")).size(), alone ? 1 : 0);
         QCOMPARE(lines.filter(QLatin1String("The content folder plays again")).size(), alone ? 1 : 0);
         quitPlayer();
@@ -191,11 +168,11 @@ private slots:
 
         startPlayer(1000);
         QVERIFY2(QTest::qWaitFor([&clip] { return !linesAbout(clip).isEmpty(); }, 30000),
-            qPrintable(logLines(log()).join('\n')));
+            qPrintable(logLines(mainLog()).join('\n')));
         QVERIFY(QFile::copy(good, content(clip + QStringLiteral("._qxu"))));
         const qint64 replaced = timeToStart(clip, TwoMinutes);
         qInfo("the clip replaced through its live update plays after %lld ms", replaced);
-        QVERIFY2(replaced >= 0, qPrintable(contentStartPaths(log()).join(' ')));
+        QVERIFY2(replaced >= 0, qPrintable(contentStartPaths(mainLog()).join(' ')));
         QVERIFY(!QFile::exists(content(clip + QStringLiteral("._qxu"))));
         QCOMPARE(QFileInfo(content(clip)).size(), QFileInfo(good).size());
         quitPlayer();
@@ -213,20 +190,20 @@ private slots:
         // the clip runs to its end: only the stall bound ends it
         startPlayer(2000, true);
         QVERIFY(QTest::qWaitFor([] { return starts(QStringLiteral("1-red.png")) > 0; }, 60000));
-        reniceThreads(m_player->processId(), LowPriority);
+        reniceThreads(m_player.processId(), LowPriority);
         QVERIFY2(QTest::qWaitFor([&clip] { return !linesAbout(clip).isEmpty(); }, TwoMinutes),
-            qPrintable(logLines(log()).join('\n')));
+            qPrintable(logLines(mainLog()).join('\n')));
         const QStringList skipped = linesAbout(clip);
         qInfo().noquote() << "on the busy core:" << skipped.first();
         QVERIFY2(skipped.first().contains(QLatin1String(" for 10 s and is skipped")), qPrintable(skipped.join('\n')));
         const int startsWhileBusy = starts(clip);
 
         m_busyCore.stop();
-        reniceThreads(m_player->processId(), 0);
+        reniceThreads(m_player.processId(), 0);
         QElapsedTimer clock;
         clock.start();
         QVERIFY2(QTest::qWaitFor([&clip, startsWhileBusy] { return starts(clip) > startsWhileBusy; }, TwoMinutes),
-            qPrintable(contentStartPaths(log()).join(' ')));
+            qPrintable(contentStartPaths(mainLog()).join(' ')));
         qInfo("the clip skipped on the busy core plays %lld ms after the load has gone", clock.elapsed());
         quitPlayer();
     }
@@ -262,7 +239,7 @@ private slots:
         const qint64 played = timeToStart(clip, 60000);
         qInfo("the copied clip plays %lld ms after its copy ended; lines about it: %lld", played,
             qlonglong(linesAbout(clip).size()));
-        QVERIFY2(played >= 0, qPrintable(contentStartPaths(log()).join(' ')));
+        QVERIFY2(played >= 0, qPrintable(contentStartPaths(mainLog()).join(' ')));
         QVERIFY2(linesAbout(clip).size() <= 1, qPrintable(linesAbout(clip).join('\n')));
         quitPlayer();
     }

@@ -2,7 +2,6 @@
 // process while a clip plays keeps the walk going, and a clip whose stream asks for a quarter turn is
 // shown turned on either media back end.
 #include "JovConfig.h"
-#include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 #include "PlayerWalk.h"
 #include "VideoFixtures.h"
@@ -12,7 +11,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -26,33 +24,19 @@ class TestPlayerVideo : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess *m_player = nullptr;
+    Player m_player;
 
     QString content(const QString &name = QString()) const
     {
         return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
     }
-    static QString log() { return dayLog(JovConfig::CONFIG_ID_MAIN); }
-    static int starts(const QString &name) { return int(contentStartPaths(log()).count(name)); }
 
     void startPlayer(const std::function<void(JovConfig &)> &settings)
     {
-        QVERIFY(writeSettings(content(), 1500, settings));
-        m_player = new QProcess(this);
-        m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_player->setStandardOutputFile(QProcess::nullDevice());
-        startAsOrdinaryUser(m_player, { QStringLiteral(VISTRELA_PROGRAM), QStringLiteral("--withoutSplashScreen") });
-        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        QVERIFY(m_player.start(content(), 1500, settings));
     }
 
-    void quitPlayer()
-    {
-        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(m_player->waitForFinished(30000));
-        QCOMPARE(m_player->exitCode(), 0);
-        delete m_player;
-        m_player = nullptr;
-    }
+    void quitPlayer() { QVERIFY(m_player.quit()); }
 
     // How the window's picture lies: "turned" with red above blue, "upright" with red left of blue.
     static QString pictureLie()
@@ -86,14 +70,8 @@ private slots:
 
     void cleanup()
     {
-        if (m_player) {
-            m_player->kill();
-            m_player->waitForFinished(5000);
-            delete m_player;
-            m_player = nullptr;
-        }
-        if (QTest::currentTestFailed())
-            qWarning().noquote() << "log:\n" << logLines(log()).mid(0, 80).join(QLatin1Char('\n'));
+        m_player.kill();
+        showLogIfFailed();
     }
 
     void runToEndSwitchedWhileAClipPlays_data()
@@ -129,7 +107,7 @@ private slots:
             config.setVideoUseOwnDuration(!runsToEnd);
         });
         QVERIFY2(QTest::qWaitFor([&clipName] { return starts(clipName) > 0; }, 30000),
-            qPrintable(contentStartPaths(log()).join(' ')));
+            qPrintable(contentStartPaths(mainLog()).join(' ')));
         // a moment into the clip, as a hand on another machine's settings would
         QTest::qWait(300);
         JovConfig config;
@@ -149,7 +127,7 @@ private slots:
         }, 30000);
         qInfo("after the switch: %d clip, %d red and %d green starts in %lld ms", starts(clipName) - clipBefore,
             starts(pictures.first()) - redBefore, starts(pictures.last()) - greenBefore, clock.elapsed());
-        QVERIFY2(walked, qPrintable(contentStartPaths(log()).join(' ')));
+        QVERIFY2(walked, qPrintable(contentStartPaths(mainLog()).join(' ')));
         quitPlayer();
     }
 

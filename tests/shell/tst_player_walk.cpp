@@ -4,7 +4,6 @@
 // vanishes and comes back plays again, and web pages of one site keep their logins, cookies and page
 // state to themselves.
 #include "JovConfig.h"
-#include "JovIpcCommand.h"
 #include "LocalHttpServer.h"
 #include "PlayerProcess.h"
 #include "PlayerWalk.h"
@@ -15,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
@@ -132,7 +130,7 @@ class TestPlayerWalk : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess *m_player = nullptr;
+    Player m_player;
     QStringList m_seen; // screen labels in the order they appeared
     BusyCore m_busyCore;
 
@@ -157,27 +155,13 @@ private:
 
     void startPlayer(qint64 duration, bool videoOwnDuration = false)
     {
-        QVERIFY(writeSettings(contentFolder(), duration,
-            [videoOwnDuration](JovConfig &config) { config.setVideoUseOwnDuration(videoOwnDuration); }));
-        m_player = new QProcess(this);
-        // taskset runs the player in its own place, so the process is the player
-        QStringList command = m_busyCore.running() ? m_busyCore.wrapper() : QStringList();
-        command << QStringLiteral(VISTRELA_PROGRAM) << QStringLiteral("--withoutSplashScreen");
-        m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_player->setStandardOutputFile(QProcess::nullDevice());
-        startAsOrdinaryUser(m_player, command);
-        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        QVERIFY(m_player.start(contentFolder(), duration,
+            [videoOwnDuration](JovConfig &config) { config.setVideoUseOwnDuration(videoOwnDuration); },
+            m_busyCore.running() ? m_busyCore.wrapper() : QStringList()));
         m_seen.clear();
     }
 
-    void quitPlayer()
-    {
-        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(m_player->waitForFinished(10000));
-        QCOMPARE(m_player->exitCode(), 0);
-        delete m_player;
-        m_player = nullptr;
-    }
+    void quitPlayer() { QVERIFY(m_player.quit()); }
 
     // Watches the screen until the condition holds; false after ms.
     template<typename Condition>
@@ -211,12 +195,7 @@ private slots:
 
     void cleanup()
     {
-        if (m_player) {
-            m_player->kill();
-            m_player->waitForFinished(5000);
-            delete m_player;
-            m_player = nullptr;
-        }
+        m_player.kill();
         m_busyCore.stop();
         if (QTest::currentTestFailed()) {
             qWarning().noquote() << "screen:" << m_seen.join(QLatin1Char(' '));
@@ -337,12 +316,12 @@ private slots:
         QVERIFY(watch([&clock, settleMs]() { return clock.elapsed() >= settleMs; }, int(settleMs) + 1000));
 
         const int linesBefore = logLines(log).size();
-        const qint64 cpuBefore = cpuMs(m_player->processId());
+        const qint64 cpuBefore = cpuMs(m_player.processId());
         QElapsedTimer window;
         window.start();
         QVERIFY(watch([&window, windowMs]() { return window.elapsed() >= windowMs; }, int(windowMs) + 1000));
         const QStringList written = logLines(log).mid(linesBefore);
-        const double core = 100.0 * double(cpuMs(m_player->processId()) - cpuBefore) / double(window.elapsed());
+        const double core = 100.0 * double(cpuMs(m_player.processId()) - cpuBefore) / double(window.elapsed());
         const double perMinute = written.size() * 60000.0 / double(window.elapsed());
         qInfo("after %lld ms: %lld log lines (%.0f a minute) and %.1f %% of one core in %lld ms", settleMs,
             qlonglong(written.size()), perMinute, core, window.elapsed());
