@@ -78,22 +78,34 @@ private slots:
     {
         QTest::addColumn<QString>("clipName");
         QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("byName"); // the time in the name is switched, not the video's own length
         QTest::addColumn<bool>("runsToEnd"); // what it is switched to
         for (bool on : { true, false }) {
             const char *to = on ? "on" : "off";
-            QTest::addRow("MP4, switched %s", to) << QStringLiteral("2-clip.mp4") << false << on;
-            QTest::addRow("MP4 with sound, switched %s", to) << QStringLiteral("2-clip.mp4") << true << on;
-            QTest::addRow("WebM, switched %s", to) << QStringLiteral("2-clip.webm") << false << on;
+            QTest::addRow("MP4, switched %s", to) << QStringLiteral("2-clip.mp4") << false << false << on;
+            QTest::addRow("MP4 with sound, switched %s", to) << QStringLiteral("2-clip.mp4") << true << false << on;
+            QTest::addRow("WebM, switched %s", to) << QStringLiteral("2-clip.webm") << false << false << on;
+            // a name that asks for the clip's own length counts while times in names are read
+            QTest::addRow("MP4 named for its own length, names read %s", to)
+                << QStringLiteral("2-clip@t-2.mp4") << false << true << on;
         }
     }
 
     // Pictures and a clip at 1.5 s an item with a 0.3 s fade; 0.3 s after the clip's start line
-    // another process switches "video runs to its end": pictures and the clip keep starting.
+    // another process switches "video runs to its end" (or the reading of times in names, for a
+    // clip named for its own length): pictures and the clip keep starting.
     void runToEndSwitchedWhileAClipPlays()
     {
         QFETCH(QString, clipName);
         QFETCH(bool, sound);
+        QFETCH(bool, byName);
         QFETCH(bool, runsToEnd);
+        const auto rule = [byName](JovConfig &config, bool on) {
+            if (byName)
+                config.setExtractingDurationEmbeddedInName(on);
+            else
+                config.setVideoUseOwnDuration(on);
+        };
         const QStringList pictures { QStringLiteral("1-red.png"), QStringLiteral("3-green.png") };
         QVERIFY(PlayerWalk::writePicture(content(pictures.first()), Qt::red));
         QVERIFY(PlayerWalk::writePicture(content(pictures.last()), Qt::green));
@@ -101,10 +113,12 @@ private slots:
         clip.sound = sound;
         QVERIFY(VideoFixtures::makeClip(content(clipName), clip));
 
-        startPlayer([runsToEnd](JovConfig &config) {
+        startPlayer([runsToEnd, &rule](JovConfig &config) {
             config.setTransTypeNumber(JovDefs::TransitionType_Fade);
             config.setTransDuration(300);
-            config.setVideoUseOwnDuration(!runsToEnd);
+            config.setVideoUseOwnDuration(false);
+            config.setExtractingDurationEmbeddedInName(false);
+            rule(config, !runsToEnd);
         });
         QVERIFY2(QTest::qWaitFor([&clipName] { return starts(clipName) > 0; }, 30000),
             qPrintable(contentStartPaths(mainLog()).join(' ')));
@@ -113,7 +127,7 @@ private slots:
         JovConfig config;
         config.setDirPath(dataFolder());
         QVERIFY(config.load(nullptr));
-        config.setVideoUseOwnDuration(runsToEnd);
+        rule(config, runsToEnd);
         QVERIFY(config.save(nullptr));
 
         const int clipBefore = starts(clipName);
