@@ -7,7 +7,6 @@
 #include "ZibDataInfo.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
