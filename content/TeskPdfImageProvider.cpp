@@ -1,7 +1,6 @@
 #include "TeskPdfImageProvider.h"
 
 #include "JovDefs.h"
-#include "JovLog.h"
 #include "JovScopeExit.h"
 #include "TeskPdf.h"
 #include "TeskPdfCache.h"
@@ -193,8 +192,8 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
     const QString path = url.toLocalFile();
     auto document = std::make_unique<QPdfDocument>();
     if (path.isEmpty() || document->load(path) != QPdfDocument::Error::None) {
-        Pyra::JovLog::warn(
-            tr("The PDF file cannot be loaded: %1").arg(path.isEmpty() ? url.toString() : path));
+        emit imageFailed(
+            query.itemId, tr("The PDF file cannot be loaded: %1").arg(path.isEmpty() ? url.toString() : path));
         return {};
     }
 
@@ -226,7 +225,7 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
         document.reset();
     }
     if (rendered.isNull()) {
-        Pyra::JovLog::warn(tr("The PDF page cannot be rendered: %1 (page %2)").arg(path).arg(page + 1));
+        emit imageFailed(query.itemId, tr("The PDF page cannot be rendered: %1 (page %2)").arg(path).arg(page + 1));
         return {};
     }
 

@@ -60,6 +60,8 @@ public slots:
 
 signals:
     void imageRequested(const QString &id);
+    // A request that gives no picture says why, before its imageRequested.
+    void imageFailed(const QString &id, const QString &reason);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

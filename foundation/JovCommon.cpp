@@ -350,16 +350,17 @@ bool mediaInfoLoaded()
 }
 } // namespace
 
-QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
+namespace {
+// The named fields of the first video stream (empty when MediaInfoLib is missing or says nothing).
+QMap<QString, QString> videoFields(const QString &path, const QStringList &keys)
 {
     QMap<QString, QString> result;
-    if (!mediaInfoLoaded()) {
-        for (const QString &key : { ColourPrimaries, TransferCharacteristics, MatrixCoefficients })
-            result.insert(key, QString());
+    for (const QString &key : keys)
+        result.insert(key, QString());
+    if (!mediaInfoLoaded())
         return result;
-    }
     MediaInfoDLL::MediaInfo info;
-    QFile file(normalizeToFilePath(path));
+    QFile file(JovCommon::normalizeToFilePath(path));
     if (file.open(QIODevice::ReadOnly)) {
         const auto fileSize = MediaInfo_int64u(file.size());
         info.Open_Buffer_Init(fileSize, 0);
@@ -389,12 +390,29 @@ QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
     }
     info.Open_Buffer_Finalize();
 
-    for (const QString &key : { ColourPrimaries, TransferCharacteristics, MatrixCoefficients }) {
+    for (const QString &key : keys) {
         const MediaInfoDLL::String value
             = info.Get(MediaInfoDLL::Stream_Video, 0, key.toStdWString(), MediaInfoDLL::Info_Text);
         result.insert(key, QString::fromStdWString(value));
     }
     return result;
+}
+} // namespace
+
+QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
+{
+    return videoFields(path, { ColourPrimaries, TransferCharacteristics, MatrixCoefficients });
+}
+
+int JovCommon::getVideoRotation(const QString &path)
+{
+    const QString rotation = QStringLiteral("Rotation");
+    bool number = false;
+    const double degrees = videoFields(path, { rotation }).value(rotation).toDouble(&number);
+    if (!number)
+        return 0;
+    // a quarter turn, clockwise, in 0 .. 270
+    return ((qRound(degrees / 90.0) % 4 + 4) % 4) * 90;
 }
 
 } // namespace Pyra

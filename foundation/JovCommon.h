@@ -64,6 +64,9 @@ public:
 
     // Always the keys "colour_primaries", "transfer_characteristics" and "matrix_coefficients".
     [[nodiscard]] static QMap<QString, QString> getVideoColorFormats(const QString &path);
+    // Degrees (0, 90, 180 or 270) the video's picture is turned clockwise when shown, as its stream
+    // says; 0 when it says nothing.
+    [[nodiscard]] static int getVideoRotation(const QString &path);
 
     // Pages of a local PDF file, answered through the process-wide page-count cache while the file
     // is unchanged; 0 when it cannot be counted. Defined by the content library (vistrela_content).

@@ -25,6 +25,7 @@ QObject *withTagFilter(QObject *parent)
 CMediaPlayer::CMediaPlayer(QObject *parent)
     : QMediaPlayer(withTagFilter(parent))
 {
+    (void)turnsPictures();
     useOwnAudioOutput();
     reconnectSelf();
 }
@@ -54,6 +55,12 @@ bool CMediaPlayer::hasAudioDevice()
         Pyra::JovLog::notice(text);
     }
     return false;
+}
+
+bool CMediaPlayer::turnsPictures()
+{
+    static const bool turns = qgetenv("QT_MEDIA_BACKEND") != QByteArrayLiteral("ffmpeg");
+    return turns;
 }
 
 void CMediaPlayer::useOwnAudioOutput()

@@ -46,6 +46,10 @@ public:
     // True when the system has an audio output device; says once in the log when it has none.
     [[nodiscard]] static bool hasAudioDevice();
 
+    // Whether the media back end turns a picture as its stream asks (GStreamer's does; Qt 6.4's
+    // FFmpeg back end does not), by the back end named when the first player was made.
+    [[nodiscard]] static bool turnsPictures();
+
 signals:
     void reachedNearByMediaEnd();
     void renderTargetChanged(QObject *target);

@@ -83,6 +83,7 @@ void JovAbstractMediaItem::init()
     if (!m_config)
         m_config = JovConfig::instance();
     m_errorOccured = false;
+    m_errorReason.clear();
 }
 
 QString JovAbstractMediaItem::baseItemId() const
@@ -289,7 +290,16 @@ void JovAbstractMediaItem::onErrorOccuredInItem(const QString &message)
 {
     qCDebug(lcMediaItem) << "Error Occured In Media Item:" << this << message;
     m_errorOccured = true;
+    // the loader's reason, when it came first, says more than the view's
+    if (m_errorReason.isEmpty())
+        m_errorReason = message;
     emit errorOccured(this);
+}
+
+void JovAbstractMediaItem::onContentFailed(const QString &id, const QString &reason)
+{
+    if (!m_id.isEmpty() && id == m_id)
+        m_errorReason = reason;
 }
 
 void JovAbstractMediaItem::onContentRequested(const QString &id)

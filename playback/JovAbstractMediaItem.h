@@ -63,6 +63,8 @@ public:
     // line waits for. Kinds without a picture of their own count it shown once it is ready.
     [[nodiscard]] virtual bool isContentShown() const { return m_contentReady; }
     [[nodiscard]] bool hasErrorOccured() const { return m_errorOccured; }
+    // Why the item failed, when that is known: what its content's loader or the item itself said.
+    [[nodiscard]] QString errorReason() const { return m_errorReason; }
     void setErrorHasOccured(bool occured) { m_errorOccured = occured; }
 
     [[nodiscard]] QQuickItem *visualItem() const;
@@ -108,6 +110,8 @@ public slots:
     virtual void onTransitionStopped(Pyra::JovAbstractTransitionItem *transition);
     virtual void onErrorOccuredInItem(const QString &message = QString());
     virtual void onContentRequested(const QString &id);
+    // An image provider could not give the content of the item with this id, for the reason given.
+    void onContentFailed(const QString &id, const QString &reason);
 
 protected slots:
     void onVisualItemDestroyed(QObject *object);
@@ -148,6 +152,7 @@ private:
     JovAbstractTransitionItem *m_headTransition = nullptr;
     JovAbstractTransitionItem *m_tailTransition = nullptr;
     bool m_errorOccured = false;
+    QString m_errorReason;
     bool m_contentReady = false;
     QString m_id;
 };

@@ -211,6 +211,10 @@ void JovContentManager::setup()
         Qt::QueuedConnection);
     connect(m_config, &JovConfig::useDefaultPathIfEmptyScheduleChanged, this,
         &JovContentManager::onUsingDefaultPathIfEmptryScheduleChanged, Qt::QueuedConnection);
+    connect(m_config, &JovConfig::videoUseOwnDurationChanged, this, &JovContentManager::onVideoRuleChanged,
+        Qt::QueuedConnection);
+    connect(m_config, &JovConfig::extractingDurationEmbeddedInNameChanged, this,
+        &JovContentManager::onVideoRuleChanged, Qt::QueuedConnection);
 
     setState(JovDefs::PlayingState_SetUp);
     emit setupCompleted();
@@ -434,6 +438,8 @@ void JovContentManager::preloadContent(QSharedPointer<JovMediaInfo> mediaInfo, b
         armPreloadTimer(RetryInterval);
         return;
     }
+    // another try: its reports are no longer stale
+    m_failed.removeAll(mediaInfo);
     put(m_preparingLock, m_preparing, mediaInfo);
     emitCreate(mediaInfo, immediatry);
 }
@@ -476,14 +482,28 @@ void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> medi
         emit requestChangeCurrentMediaItem(mediaInfo, false);
         return;
     }
+    armChange();
+}
+
+qint64 JovContentManager::shownTime() const
+{
+    const bool paused = m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused);
+    return now() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
+}
+
+void JovContentManager::armChange()
+{
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (!current || !get(m_nextLock, m_next))
+        return;
     // a stopped manager changes nothing; its start prepares the next node again
     if (m_state & (JovDefs::PlayingState_Stopping | JovDefs::PlayingState_Stopped))
         return;
-    const bool paused = m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused);
-    const qint64 shown = now() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
-    // a current item that has ended or failed has no time left
-    const int remaining = m_currentEnded ? 0 : clampInterval(timesOf(current).display - shown);
-    if (paused) {
+    const Times times = timesOf(current);
+    // a current item that has failed, or has ended and runs to its end, has no time left
+    const bool over = m_currentFailed || (m_currentEnded && times.runsToEnd);
+    const int remaining = over ? 0 : clampInterval(times.display - shownTime());
+    if (m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused)) {
         // nothing changes while paused: the resume starts the display timer
         m_remainingDisplayTime = qMax(remaining, 1);
         return;
@@ -491,12 +511,26 @@ void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> medi
     armDisplayTimer(remaining);
 }
 
+void JovContentManager::onVideoRuleChanged()
+{
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    if (m_state != JovDefs::PlayingState_Started || !current || current->type() != JovDefs::MediaType_Video)
+        return;
+    if (get(m_nextLock, m_next)) {
+        armChange();
+        return;
+    }
+    // nothing on its way yet: the next node is prepared at half the preload time of the new rule
+    if (m_preloadTimer && m_preloadTimer->isActive())
+        armPreloadTimer(clampInterval(timesOf(current).preload / 2 - shownTime()));
+}
+
 void JovContentManager::changeToNext()
 {
     QMutexLocker locker(&m_changeLock);
     const QSharedPointer<JovMediaInfo> next = get(m_nextLock, m_next);
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
-    if (current && timesOf(current).runsToEnd && !m_currentEnded)
+    if (current && timesOf(current).runsToEnd && !m_currentEnded && !m_currentFailed)
         return;
     // without a next node the change waits until one is ready
     if (!next)
@@ -511,15 +545,21 @@ void JovContentManager::changeTo(int seqId)
 
 void JovContentManager::onCurrentMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo)
 {
+    QSharedPointer<JovMediaInfo> left;
     {
         QMutexLocker nextLocker(&m_nextLock);
         if (!mediaInfo || mediaInfo != m_next)
             return;
         m_next.reset();
-        put(m_currentLock, m_current, mediaInfo);
+        QMutexLocker currentLocker(&m_currentLock);
+        left = m_current;
+        m_current = mediaInfo;
     }
+    if (left && !m_currentFailed)
+        notePlayed(left);
     m_firstItem = true;
     m_currentEnded = false;
+    m_currentFailed = false;
     emit requestStartMediaItem(mediaInfo, true);
 }
 
@@ -542,6 +582,10 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
         m_firstItem = false;
         m_startTime = now();
         m_pausedTotal = 0;
+    }
+    if (m_nothingPlays && !isBlank(current)) {
+        m_nothingPlays = false;
+        emit errorOccured(tr("The content folder plays again: %1").arg(rootPath()), JovCommon::ErrorCode_Warning);
     }
     setState(JovDefs::PlayingState_Started);
     armPreloadTimer(clampInterval(timesOf(current).preload / 2));
@@ -568,11 +612,19 @@ QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointe
 {
     if (!checkRootReadable())
         return createBlankMediaInfo();
+    m_failedFiles.prune();
     QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
-    for (qsizetype passed = 0; hasFailed(node) || failedUnchanged(node); ++passed) {
-        // more failed nodes in a row than have failed: the walk went round without a good one
-        if (passed >= m_failed.size() + m_failedFiles.size())
+    for (qsizetype passed = 0; isResting(node); ++passed) {
+        // more resting nodes in a row than have failed: the walk went round without a good one
+        if (passed >= m_failed.size() + m_failedFiles.size()) {
+            if (!m_nothingPlays) {
+                m_nothingPlays = true;
+                emit errorOccured(
+                    tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
+                    JovCommon::ErrorCode_Warning);
+            }
             return createBlankMediaInfo();
+        }
         node = getNextMediaInfo(node);
     }
     return node;
@@ -583,41 +635,34 @@ QString JovContentManager::failureKey(const QSharedPointer<JovMediaInfo> &mediaI
     return QStringLiteral("%1#%2").arg(mediaInfo->uri()).arg(mediaInfo->pageNumber());
 }
 
-JovContentManager::FileStamp JovContentManager::stampOf(const QSharedPointer<JovMediaInfo> &mediaInfo)
+bool JovContentManager::isResting(const QSharedPointer<JovMediaInfo> &mediaInfo) const
 {
-    const QFileInfo file(JovCommon::normalizeToFilePath(mediaInfo->uri()));
-    if (!file.exists())
-        return {};
-    return { file.size(), file.lastModified() };
+    if (!mediaInfo)
+        return false;
+    // the start-up and blank nodes have no file to wait for
+    if (mediaInfo->onlyOnce())
+        return hasFailed(mediaInfo);
+    return m_failedFiles.isResting(failureKey(mediaInfo), now());
 }
 
-void JovContentManager::rememberFailure(const QSharedPointer<JovMediaInfo> &mediaInfo)
+void JovContentManager::notePlayed(const QSharedPointer<JovMediaInfo> &mediaInfo)
 {
-    // a page behind a link may come back without its file changing; start-up and blank nodes
-    // have no file
-    if (!mediaInfo || mediaInfo->onlyOnce() || mediaInfo->type() == JovDefs::MediaType_Web)
+    if (mediaInfo->onlyOnce() || !m_failedFiles.notePlayed(failureKey(mediaInfo)))
         return;
-    m_failedFiles.insert(failureKey(mediaInfo), stampOf(mediaInfo));
+    emit errorOccured(
+        tr("The media file plays again: %1").arg(mediaInfo->uriAsNativePath()), JovCommon::ErrorCode_Warning);
 }
 
-bool JovContentManager::failedUnchanged(const QSharedPointer<JovMediaInfo> &mediaInfo)
+QString JovContentManager::rootPath() const
 {
-    if (!mediaInfo || m_failedFiles.isEmpty())
-        return false;
-    const auto found = m_failedFiles.constFind(failureKey(mediaInfo));
-    if (found == m_failedFiles.constEnd())
-        return false;
-    if (*found == stampOf(mediaInfo))
-        return true;
-    // changed since: it gets another try
-    m_failedFiles.erase(found);
-    return false;
+    return m_root ? QDir::toNativeSeparators(m_root->uri()) : QString();
 }
 
 void JovContentManager::forgetFailures()
 {
     m_failedFiles.clear();
     m_rootUnreadable = false;
+    m_nothingPlays = false;
 }
 
 bool JovContentManager::checkRootReadable()
@@ -629,10 +674,11 @@ bool JovContentManager::checkRootReadable()
     if (readable == !m_rootUnreadable)
         return readable;
     m_rootUnreadable = !readable;
-    const QString path = QDir::toNativeSeparators(m_root->uri());
+    const QString path = rootPath();
     if (readable) {
         // what comes back may be another folder under the same name
         m_failedFiles.clear();
+        m_nothingPlays = false;
         emit errorOccured(tr("The content folder can be read again: %1").arg(path), JovCommon::ErrorCode_Warning);
     } else {
         emit errorOccured(tr("The content folder cannot be read: %1").arg(path), JovCommon::ErrorCode_Warning);
@@ -646,30 +692,42 @@ void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> media
     if (!mediaInfo || mediaInfo != current)
         return;
     qCDebug(lcContentManager) << "Media Ended";
+    m_currentEnded = true;
+    // a video whose display time decides keeps its last picture until then
+    if (!timesOf(current).runsToEnd)
+        return;
     if (m_displayTimer)
         m_displayTimer->stop();
-    m_currentEnded = true;
     // a next node that is not ready yet changes as soon as it is (its display time has run out)
     const QSharedPointer<JovMediaInfo> next = get(m_nextLock, m_next);
     if (next)
         emit requestChangeCurrentMediaItem(next, false);
 }
 
-void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type)
+void JovContentManager::onMediaItemErrorOccured(
+    QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type, QString reason)
 {
     // one item may report more than one error: the first has already moved the walk on
     if (hasFailed(mediaInfo))
         return;
     const QString uri = mediaInfo ? mediaInfo->uriAsNativePath() : QString();
-    qCDebug(lcContentManager) << "JovContentManager::onMediaItemErrorOccured, " << type << uri;
-    // a file of a folder that has gone fails for the folder, which has a line of its own
+    qCDebug(lcContentManager) << "JovContentManager::onMediaItemErrorOccured, " << type << uri << reason;
+    // a file of a folder that has gone fails for the folder, which has a line of its own; a file
+    // that keeps failing has its line when it starts; an item that has already left the screen
+    // played and is not held back
     const bool folderReadable = checkRootReadable();
-    if (folderReadable) {
-        emit errorOccured(
-            tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri),
-            JovCommon::ErrorCode_Warning);
+    bool logged = folderReadable;
+    if (folderReadable && mediaInfo && !mediaInfo->onlyOnce() && type != JovDefs::MediaContainer_Previous) {
+        const QString path = JovCommon::normalizeToFilePath(mediaInfo->uri());
+        logged = m_failedFiles.noteFailure(failureKey(mediaInfo), path, now());
     }
-    // an item that has already left the screen takes nothing with it
+    if (logged) {
+        QString line = tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri);
+        if (!reason.isEmpty())
+            line += QLatin1Char(' ') + reason;
+        emit errorOccured(line, JovCommon::ErrorCode_Warning);
+    }
+    // nor does it take anything else with it
     if (type == JovDefs::MediaContainer_Previous)
         return;
     stopTimers();
@@ -677,8 +735,6 @@ void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> med
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
     if (mediaInfo) {
         m_failed.append(mediaInfo);
-        if (folderReadable)
-            rememberFailure(mediaInfo);
         // a failed node is never made current: it leaves every slot on its way there
         for (auto [lock, slot] : { std::pair { &m_preparingLock, &m_preparing }, std::pair { &m_preparedLock, &m_prepared },
                  std::pair { &m_nextLock, &m_next } }) {
@@ -689,7 +745,7 @@ void JovContentManager::onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> med
     }
     const bool failingCurrent = type == JovDefs::MediaContainer_Current;
     if (failingCurrent && mediaInfo && mediaInfo == current)
-        m_currentEnded = true; // a failed video that would run to its end must not hold the walk
+        m_currentFailed = true; // a failed video that would run to its end must not hold the walk
     if (failingCurrent && get(m_nextLock, m_next)) {
         changeToNext();
         return;

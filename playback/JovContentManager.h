@@ -2,12 +2,11 @@
 
 #include "JovCommon.h"
 #include "JovDefs.h"
+#include "JovFailedFiles.h"
 #include "JovMediaInfo.h"
 #include "ZibDataInfo.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
@@ -85,7 +84,9 @@ public slots:
     void onCurrentMediaItemChanged(QSharedPointer<JovMediaInfo> mediaInfo);
     void onPreloadContentTimerTimeout();
     void preloadContent(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry = false);
-    void onMediaItemErrorOccured(QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type);
+    // reason: why the item failed, as its item told (may be empty)
+    void onMediaItemErrorOccured(
+        QSharedPointer<JovMediaInfo> mediaInfo, JovDefs::MediaContainer type, QString reason = QString());
     void onDataDirPathChanged(QString path, bool immediatry = false);
     void changeDataDirPath(QString path, bool immediatry = false);
     void onDataDirEntryChanged(QString dirPath);
@@ -97,6 +98,8 @@ public slots:
 
 private slots:
     void onStateChanged(JovDefs::PlayingStates states);
+    // Whether a video runs to its end is the live rule: a change re-arms what the new rule needs.
+    void onVideoRuleChanged();
 
 private:
     struct Times
@@ -119,26 +122,24 @@ private:
     void armDisplayTimer(int interval);
     void stopTimers();
     void emitCreate(const QSharedPointer<JovMediaInfo> &mediaInfo, bool immediatry);
-    // The node after the given one, passing over nodes that failed in this pass and files that
-    // failed and have not changed since; a blank node when every node met has failed, or when the
-    // content folder cannot be read.
+    // Arms the change from the current node to the ready next one after what is left of the
+    // current node's display time (at once when it has failed, or has ended and runs to its end).
+    void armChange();
+    [[nodiscard]] qint64 shownTime() const;
+    // The node after the given one, passing over files that failed and are not due for another
+    // try; a blank node when every node met is resting, or when the content folder cannot be read.
     [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
     [[nodiscard]] bool hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
 
-    // A file as it was when its item failed: it is not opened again until this changes.
-    struct FileStamp
-    {
-        qint64 size = -1;
-        QDateTime modified;
-        bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
-    };
     [[nodiscard]] static QString failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo);
-    [[nodiscard]] static FileStamp stampOf(const QSharedPointer<JovMediaInfo> &mediaInfo);
-    void rememberFailure(const QSharedPointer<JovMediaInfo> &mediaInfo);
-    [[nodiscard]] bool failedUnchanged(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    [[nodiscard]] bool isResting(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
+    // The node's item has played without failing: its file is forgotten, with a line when its
+    // failure had been logged.
+    void notePlayed(const QSharedPointer<JovMediaInfo> &mediaInfo);
     // Whether the content folder can be read; one line when that stops and one when it comes back.
     bool checkRootReadable();
     void forgetFailures();
+    [[nodiscard]] QString rootPath() const;
 
     static QSharedPointer<JovMediaInfo> take(QMutex &lock, QSharedPointer<JovMediaInfo> &slot);
     static QSharedPointer<JovMediaInfo> get(QMutex &lock, const QSharedPointer<JovMediaInfo> &slot);
@@ -167,18 +168,23 @@ private:
     qint64 m_pausedTotal = 0;
     QElapsedTimer m_pauseClock;
     bool m_firstItem = true;
-    // the current node's media has ended (or failed): a run-to-end video may be left
+    // the current node's media has ended: a video that runs to its end may be left
     bool m_currentEnded = false;
     bool m_quitting = false;
     // a resume has asked for the current item's start; its answer ends the pause
     bool m_resuming = false;
 
     // Nodes whose item failed since an item was last made without error: reports that still come
-    // for them are stale, and the walk passes over them until the next good item.
+    // for them are stale.
     QList<QSharedPointer<JovMediaInfo>> m_failed;
-    // Files whose item failed, by path and page; dropped with the folder.
-    QHash<QString, FileStamp> m_failedFiles;
+    // the current node's item has failed
+    bool m_currentFailed = false;
+    // Files whose item failed, by path and page, with the time of their next try; dropped with
+    // the folder.
+    JovFailedFiles m_failedFiles;
     bool m_rootUnreadable = false;
+    // the screen is blank because every file of the folder has failed
+    bool m_nothingPlays = false;
 
     bool m_cancelRequested = false;
     mutable QMutex m_cancelLock;

@@ -1,7 +1,6 @@
 #include "JovImageProvider.h"
 
 #include "JovDefs.h"
-#include "JovLog.h"
 #include "JovScopeExit.h"
 #include "TeskProviderUrl.h"
 #include "TinyEXIF.h"
@@ -168,7 +167,7 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             qCDebug(lcImageProvider).noquote() << "ImageProvider can not this path: " + path;
-            JovLog::warn(tr("The image file cannot be opened: %1").arg(path.isEmpty() ? id : path));
+            emit imageFailed(itemId, tr("The image file cannot be opened: %1").arg(path.isEmpty() ? id : path));
         } else {
             const QByteArray data = file.readAll();
             file.close();
@@ -176,14 +175,14 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
                                                                                         : decodeBound();
             image = decodeImage(data, bound, correctingImageOrientationWithExif());
             if (image.isNull())
-                JovLog::warn(tr("The image file cannot be decoded: %1").arg(path));
+                emit imageFailed(itemId, tr("The image file cannot be decoded: %1").arg(path));
         }
     } else {
         image = takeDrawnAhead(path, requestedSize);
         if (image.isNull())
             image = renderSvg(path, requestedSize, screensSize());
         if (image.isNull())
-            JovLog::warn(tr("The SVG file cannot be drawn: %1").arg(path));
+            emit imageFailed(itemId, tr("The SVG file cannot be drawn: %1").arg(path));
     }
 
     if (image.isNull()) {

@@ -13,7 +13,8 @@ class QScreen;
 namespace Pyra {
 
 // QML image provider "ImageProvider": image files (upright by their EXIF orientation) and SVG
-// files rendered at the wanted size. Every request ends with imageRequested(item id).
+// files rendered at the wanted size. Every request ends with imageRequested(item id); one that
+// gives no picture says why first, with imageFailed(item id, reason).
 class JovImageProvider : public QQuickImageProvider
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ public slots:
 
 signals:
     void imageRequested(const QString &id);
+    void imageFailed(const QString &id, const QString &reason);
 
 private:
     void watchScreen(QScreen *screen);

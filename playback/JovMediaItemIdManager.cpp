@@ -30,12 +30,19 @@ QString JovMediaItemIdManager::generateId(JovAbstractMediaItem *item)
         return id;
 
     QMutexLocker locker(&m_lock);
-    if (m_imageProvider)
+    // queued from the image threads in the order sent: a failure's reason comes before the view's error
+    if (m_imageProvider) {
+        connect(m_imageProvider, &JovImageProvider::imageFailed, item, &JovAbstractMediaItem::onContentFailed,
+            Qt::QueuedConnection);
         connect(m_imageProvider, &JovImageProvider::imageRequested, item, &JovAbstractMediaItem::onContentRequested,
             Qt::QueuedConnection);
-    if (m_pdfProvider)
+    }
+    if (m_pdfProvider) {
+        connect(m_pdfProvider, &Lumo::TeskPdfImageProvider::imageFailed, item,
+            &JovAbstractMediaItem::onContentFailed, Qt::QueuedConnection);
         connect(m_pdfProvider, &Lumo::TeskPdfImageProvider::imageRequested, item,
             &JovAbstractMediaItem::onContentRequested, Qt::QueuedConnection);
+    }
     return id;
 }
 

@@ -307,7 +307,7 @@ void JovScreenManager::onMediaItemErrorOccured(JovAbstractMediaItem *item)
     JovDefs::MediaContainer container = JovDefs::MediaContainer_None;
     const auto found = getMediaContainer(item, &container);
     if (found)
-        emit mediaItemErrorOccured(found->mediaInfo(), container);
+        emit mediaItemErrorOccured(found->mediaInfo(), container, found->errorReason());
 }
 
 void JovScreenManager::onHeadTransitionFinished(JovAbstractMediaItem *item)
@@ -403,15 +403,9 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
 
     if (video) {
         connect(video, &JovVideoItem::requestReleaseVideoPlayer, this, &JovScreenManager::releaseVideoPlayer);
-        if (const JovConfig *config = JovConfig::instance()) {
-            bool ownEnd = config->videoUseOwnDuration();
-            if (config->extractingDurationEmbeddedInName()) {
-                const qint64 r = JovCommon::extractDurationFromName(node->uri());
-                ownEnd = r == -2 || (r == -1 && config->videoUseOwnDuration());
-            }
-            if (ownEnd)
-                connect(video, &JovAbstractMediaItem::reachedToEnd, this, &JovScreenManager::onMediaItemReachedToEnd);
-        }
+        // Every end is reported: whether the video's own end ends its display is the content
+        // manager's live rule, and the settings may change while the video plays.
+        connect(video, &JovAbstractMediaItem::reachedToEnd, this, &JovScreenManager::onMediaItemReachedToEnd);
         video->createVideoPlayer();
     }
 
@@ -483,7 +477,7 @@ void JovScreenManager::doChangeNextMediaItem(const QSharedPointer<JovMediaInfo> 
     if (++tries > MaxNextRetries) {
         m_nextRetries.remove(node.data());
         qCWarning(lcScreen) << "could not prepare the next item, skipping it:" << (node ? node->uri() : QString());
-        emit mediaItemErrorOccured(node, JovDefs::MediaContainer_Next);
+        emit mediaItemErrorOccured(node, JovDefs::MediaContainer_Next, tr("The item could not be made."));
         return;
     }
     doCreateMediaItem(node, true, false, false);

@@ -87,7 +87,9 @@ signals:
     void requestCreateMediaItem(QSharedPointer<Pyra::JovMediaInfo> mediaInfo, bool noSignal, bool skipCheckUpdate,
                                 bool immediatry);
     void requestChangeNextMediaItem(QSharedPointer<Pyra::JovMediaInfo> mediaInfo, bool noSignal, bool immediatry);
-    void mediaItemErrorOccured(QSharedPointer<Pyra::JovMediaInfo> mediaInfo, Pyra::JovDefs::MediaContainer type);
+    // reason: what the item said about its failure (may be empty)
+    void mediaItemErrorOccured(QSharedPointer<Pyra::JovMediaInfo> mediaInfo, Pyra::JovDefs::MediaContainer type,
+                               QString reason);
     void currentScheduleTimeInfoChanged(Nerot::ZibDataInfo::TimeInfo timeIfo);
     void setupCompleted(bool *isAbort);
 

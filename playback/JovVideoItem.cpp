@@ -4,7 +4,6 @@
 #include "JovCommon.h"
 #include "JovConfig.h"
 #include "JovDefs.h"
-#include "JovLog.h"
 #include "JovMediaInfo.h"
 #include "JovMediaPlayerPool.h"
 
@@ -69,6 +68,7 @@ struct ColourRead
     QWaitCondition done;
     bool finished = false;
     QMap<QString, QString> formats;
+    int rotation = 0;
 };
 
 } // namespace
@@ -320,11 +320,19 @@ void JovVideoItem::checkProgress()
         return;
     m_progressTimer->stop();
     const QString path = mediaInfo() ? mediaInfo()->uriAsNativePath() : QString();
-    const QString message = m_hasFrame
-        ? tr("The video has not moved on for %1 s and is skipped: %2").arg(bound / 1000).arg(path)
-        : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path);
-    JovLog::warn(message);
-    onErrorOccuredInItem(message);
+    // the walk's line for the failure says this
+    onErrorOccuredInItem(m_hasFrame
+            ? tr("The video has not moved on for %1 s and is skipped: %2").arg(bound / 1000).arg(path)
+            : tr("The video has shown no picture for %1 s and is skipped: %2").arg(bound / 1000).arg(path));
+}
+
+// The view's output shows the picture turned by the degrees clockwise; it is lent upright again.
+void JovVideoItem::turnPicture(int degrees)
+{
+    QQuickItem *view = visualItem();
+    QObject *output = view ? view->property("videoOutput").value<QObject *>() : nullptr;
+    if (output)
+        output->setProperty("orientation", degrees);
 }
 
 void JovVideoItem::applyValuesToVisualItem(QQuickItem *view)
@@ -443,7 +451,7 @@ void JovVideoItem::onMediaStateChanged(QMediaPlayer::MediaStatus status)
             emit reachedToEnd(mediaInfo());
         break;
     case QMediaPlayer::InvalidMedia:
-        onErrorOccuredInItem(m_player ? m_player->errorString() : QString());
+        onErrorOccuredInItem(tr("The video cannot be played: %1").arg(m_player ? m_player->errorString() : QString()));
         break;
     default:
         break;
@@ -473,23 +481,31 @@ void JovVideoItem::onMediaLoaded()
         // only regular files: opening a pipe or device would never come back
         if (QFileInfo(path).isFile()) {
             auto read = QSharedPointer<ColourRead>::create();
-            QThreadPool::globalInstance()->start([read, path] {
+            const bool turnHere = !CMediaPlayer::turnsPictures();
+            QThreadPool::globalInstance()->start([read, path, turnHere] {
                 const QMap<QString, QString> formats = JovCommon::getVideoColorFormats(path);
+                const int rotation = turnHere ? JovCommon::getVideoRotation(path) : 0;
                 QMutexLocker locker(&read->mutex);
                 read->formats = formats;
+                read->rotation = rotation;
                 read->finished = true;
                 read->done.wakeAll();
             });
             QMap<QString, QString> formats;
+            int rotation = 0;
             {
                 QMutexLocker locker(&read->mutex);
                 const QDeadlineTimer deadline(ColourReadTimeoutMs);
                 while (!read->finished && read->done.wait(&read->mutex, deadline)) { }
-                if (read->finished)
+                if (read->finished) {
                     formats = read->formats;
-                else
+                    rotation = read->rotation;
+                } else {
                     qCWarning(lcVideoItem) << "colour description not read within" << ColourReadTimeoutMs << "ms:" << path;
+                }
             }
+            if (rotation != 0)
+                turnPicture(rotation);
             for (const QString &value : std::as_const(formats)) {
                 if (value.startsWith(Bt2020Name, Qt::CaseInsensitive)) {
                     m_colorFormatName = Bt2020Name;

@@ -96,6 +96,8 @@ private:
     void onVideoFrame(const QVideoFrame &frame);
     void watchProgress();
     void checkProgress();
+    // For a back end that does not turn pictures as their stream asks (see CMediaPlayer).
+    void turnPicture(int degrees);
 
     bool m_muted = false;
     QString m_colorFormatName;

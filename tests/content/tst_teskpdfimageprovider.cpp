@@ -158,14 +158,28 @@ private slots:
         QFETCH(QString, itemId);
         QFETCH(bool, rendered);
         QSignalSpy requested(m_provider, &TeskPdfImageProvider::imageRequested);
+        QStringList order;
+        connect(m_provider, &TeskPdfImageProvider::imageFailed, this, [&order](const QString &id, const QString &reason) {
+            order << QStringLiteral("failed %1: %2").arg(id, reason);
+        });
+        connect(m_provider, &TeskPdfImageProvider::imageRequested, this,
+            [&order](const QString &id) { order << QStringLiteral("requested %1").arg(id); });
         QSize size(-5, -5);
         const QImage image = m_provider->requestImage(source(file, query), &size, QSize(-1, -1));
+        disconnect(m_provider, nullptr, this, nullptr);
         QCOMPARE(requested.count(), 1);
         QCOMPARE(requested.at(0).at(0).toString(), itemId);
         QCOMPARE(!image.isNull(), rendered);
         if (!rendered) {
             QCOMPARE(size, QSize(-5, -5));
-            QVERIFY(LogCapture::waitFor(path(file)));
+            // why, for the item's own error line, before the announcement
+            QCOMPARE(order.size(), 2);
+            QVERIFY2(order.first().startsWith(QStringLiteral("failed %1: ").arg(itemId))
+                    && order.first().contains(path(file)),
+                qPrintable(order.first()));
+            QCOMPARE(order.last(), QStringLiteral("requested %1").arg(itemId));
+        } else {
+            QCOMPARE(order, QStringList { QStringLiteral("requested %1").arg(itemId) });
         }
     }
 

@@ -1,5 +1,6 @@
 #include "JovCommon.h"
 #include "TestSupport.h"
+#include "VideoFixtures.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,8 @@ private slots:
     void initTestCase();
     void colours_data();
     void colours();
+    void rotation_data();
+    void rotation();
 
 private:
     bool makeClip(
@@ -107,6 +110,25 @@ void TestJovCommonColour::colours()
     QFETCH(QString, path);
     QFETCH(ColourMap, expected);
     QCOMPARE(JovCommon::getVideoColorFormats(path), expected);
+}
+
+void TestJovCommonColour::rotation_data()
+{
+    QTest::addColumn<int>("degrees");
+    for (int degrees : { 0, 90, 180, 270 })
+        QTest::addRow("%d degrees", degrees) << degrees;
+}
+
+// The turn a clip's stream asks for, clockwise as it is to be shown.
+void TestJovCommonColour::rotation()
+{
+    QFETCH(int, degrees);
+    const QString path = m_dir.filePath(QStringLiteral("turned%1.mp4").arg(degrees));
+    VideoFixtures::Clip clip { 400, 64, 48, 5 };
+    clip.rotation = degrees;
+    QVERIFY(VideoFixtures::makeClip(path, clip));
+    QCOMPARE(JovCommon::getVideoRotation(path), degrees);
+    QCOMPARE(JovCommon::getVideoRotation(QUrl::fromLocalFile(path).toString()), degrees);
 }
 
 QTEST_GUILESS_MAIN(TestJovCommonColour)

@@ -126,7 +126,7 @@ signals:
     void currentMediaItemChanged(NodePtr node);
     void mediaItemStarted(NodePtr node);
     void mediaItemMediaEnded(NodePtr node);
-    void mediaItemErrorOccured(NodePtr node, Pyra::JovDefs::MediaContainer container);
+    void mediaItemErrorOccured(NodePtr node, Pyra::JovDefs::MediaContainer container, QString reason);
 
 private:
     void record(const QString &what, const NodePtr &node, bool immediate = false)
@@ -148,7 +148,8 @@ private:
             // as the real screen side: the item reports its load error while it is being made,
             // and the creation still ends with "created"
             if (fail)
-                emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Created);
+                emit mediaItemErrorOccured(
+                    node, Pyra::JovDefs::MediaContainer_Created, QStringLiteral("cannot be made"));
             emit mediaItemCreated(node, immediatry);
         });
     }
@@ -168,7 +169,9 @@ private:
         emit mediaItemStarted(node);
         const QString name = nameOf(node);
         if (failWhenCurrent.remove(name))
-            QTimer::singleShot(10, this, [this, node]() { emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Current); });
+            QTimer::singleShot(10, this, [this, node]() {
+                emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Current, QStringLiteral("failed on screen"));
+            });
         if (endAfter.contains(name))
             QTimer::singleShot(endAfter.value(name), this, [this, node]() { emit mediaItemMediaEnded(node); });
     }
@@ -225,12 +228,18 @@ inline void applyTestDefaults(Pyra::JovConfig *config)
     config->setUsingSchedule(false);
 }
 
-// A folder below the temporary folder holding empty files of the given names.
+// A folder below the temporary folder holding empty files of the given names, written an hour ago
+// (a file written in the last seconds may still be being copied in).
 inline QString makeFolder(const QTemporaryDir &dir, const QString &name, const QStringList &files)
 {
     const QString path = dir.filePath(name);
     QDir().mkpath(path);
-    for (const QString &file : files)
-        TestSupport::writeFile(QDir(path).filePath(file), QByteArray());
+    for (const QString &file : files) {
+        const QString filePath = QDir(path).filePath(file);
+        TestSupport::writeFile(filePath, QByteArray());
+        QFile written(filePath);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
     return path;
 }

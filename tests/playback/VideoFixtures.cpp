@@ -48,14 +48,29 @@ bool turn(const QString &path, int degrees)
 bool makeClip(const QString &path, const Clip &clip)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool webm = path.endsWith(QLatin1String(".webm"), Qt::CaseInsensitive);
+    const QString picture = clip.picture.isEmpty()
+        ? QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(clip.width).arg(clip.height).arg(clip.fps)
+        : clip.picture;
     QStringList arguments { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-        QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("testsrc=size=%1x%2:rate=%3").arg(clip.width).arg(clip.height).arg(clip.fps) };
+        QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture };
     if (clip.sound)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=frequency=440:sample_rate=48000") << QStringLiteral("-c:a") << QStringLiteral("aac");
-    arguments << QStringLiteral("-t") << QString::number(clip.durationMs / 1000.0, 'f', 3) << QStringLiteral("-c:v")
-              << QStringLiteral("libx264") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+                  << QStringLiteral("sine=frequency=440:sample_rate=48000") << QStringLiteral("-c:a")
+                  << (webm ? QStringLiteral("libopus") : QStringLiteral("aac"));
+    arguments << QStringLiteral("-t") << QString::number(clip.durationMs / 1000.0, 'f', 3) << QStringLiteral("-c:v");
+    if (webm)
+        arguments << QStringLiteral("libvpx-vp9") << QStringLiteral("-deadline") << QStringLiteral("realtime")
+                  << QStringLiteral("-cpu-used") << QStringLiteral("8");
+    else
+        arguments << QStringLiteral("libx264");
+    arguments << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
+    if (clip.bitrateKbps > 0) {
+        const QString rate = QStringLiteral("%1k").arg(clip.bitrateKbps);
+        arguments << QStringLiteral("-b:v") << rate << QStringLiteral("-minrate") << rate << QStringLiteral("-maxrate")
+                  << rate << QStringLiteral("-bufsize") << rate << QStringLiteral("-x264-params")
+                  << QStringLiteral("nal-hrd=cbr");
+    }
     if (clip.bt2020)
         arguments << QStringLiteral("-color_primaries") << QStringLiteral("bt2020") << QStringLiteral("-color_trc")
                   << QStringLiteral("bt2020-10") << QStringLiteral("-colorspace") << QStringLiteral("bt2020nc");

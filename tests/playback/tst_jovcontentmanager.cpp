@@ -41,11 +41,16 @@ private slots:
     void damagedFilesAreSkippedOncePerPass();
     void changedFileIsTriedAgain_data();
     void changedFileIsTriedAgain();
+    void onlyFileComesBackWhenItChanges_data();
+    void onlyFileComesBackWhenItChanges();
     void folderThatCannotBeReadHasOneLineEachWay();
     void errorOfAnItemOffTheScreenKeepsTheWalk();
     void errorInCurrentItemChangesAtOnce();
     void videoEndingBeforeNextIsReadyChangesWhenReady();
     void failingRunToEndVideoDoesNotStopTheWalk();
+    void videoRuleSwitchedWhileAVideoPlays_data();
+    void videoRuleSwitchedWhileAVideoPlays();
+    void videoEndDoesNotCutItsDisplayTime();
     void stopAndStartAgain();
     void quitDeletesTheManager();
     void relationIdReachesTheScreenSide();
@@ -293,6 +298,49 @@ void TestJovContentManager::changedFileIsTriedAgain()
     QCOMPARE(h.fake.errors.size(), 1);
 }
 
+void TestJovContentManager::onlyFileComesBackWhenItChanges_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::newRow("made readable again") << false;
+    QTest::newRow("live update placed") << true;
+}
+
+// The only file fails and the blank screen stays; a change that leaves its size and modification
+// time as they were (permissions), or a live update placed beside it, makes it due at once. The log
+// has one line for the failure, one each way for the blank screen and one when the file plays again.
+void TestJovContentManager::onlyFileComesBackWhenItChanges()
+{
+    QFETCH(bool, update);
+    const QString path = folder(QStringLiteral("o"), { "a.png" });
+    const QString a = QDir(path).filePath(QStringLiteral("a.png"));
+    m_config->setDataDirPath(path);
+    Harness h;
+    h.fake.failCreate << QStringLiteral("a.png");
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY2(h.waitShown(QStringLiteral("<blank>"), 8000), qPrintable(h.fake.shown().join(' ')));
+    // the blank screen looks again every second and leaves the file alone
+    const qint64 blankAt = h.fake.timeOf(QStringLiteral("current"), QStringLiteral("<blank>"));
+    QVERIFY(QTest::qWaitFor([&h, blankAt]() { return h.fake.clock.elapsed() - blankAt > 2500; }, 4000));
+    QCOMPARE(h.fake.count(QStringLiteral("create"), QStringLiteral("a.png")), 1);
+
+    h.fake.failCreate.clear();
+    if (update) {
+        QVERIFY(TestSupport::writeFile(a + QStringLiteral("._qxu"), QByteArrayLiteral("new")));
+    } else {
+        QVERIFY(QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    // a written update is let settle for a few seconds first
+    QVERIFY2(h.waitShown(QStringLiteral("a.png"), update ? 7000 : 2500), qPrintable(h.fake.shown().join(' ')));
+    QCOMPARE(h.fake.count(QStringLiteral("create"), QStringLiteral("a.png")), 2);
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.errors.size() >= 4; }, 3000));
+    QCOMPARE(h.fake.errors.size(), 4);
+    QVERIFY(h.fake.errors.at(0).contains(QDir::toNativeSeparators(a) + QStringLiteral(") cannot be made")));
+    QVERIFY(h.fake.errors.at(1).startsWith(QStringLiteral("4:Nothing in the content folder can be played")));
+    QVERIFY(h.fake.errors.at(2).startsWith(QStringLiteral("4:The content folder plays again: ")));
+    QCOMPARE(h.fake.errors.at(3), QStringLiteral("4:The media file plays again: ") + QDir::toNativeSeparators(a));
+}
+
 // A folder that goes away: one line when that starts, one when it comes back, and no try of its
 // files in between.
 void TestJovContentManager::folderThatCannotBeReadHasOneLineEachWay()
@@ -332,7 +380,8 @@ void TestJovContentManager::errorOfAnItemOffTheScreenKeepsTheWalk()
     h.call(&JovContentManager::start);
     QVERIFY(h.waitShown(QStringLiteral("b.png"), 6000));
     // a, now below b, fails as it is let go of
-    emit h.fake.mediaItemErrorOccured(h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Previous);
+    emit h.fake.mediaItemErrorOccured(
+        h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Previous, QString());
     QVERIFY(h.waitShown(QStringLiteral("c.png")));
     QVERIFY(QTest::qWaitFor([&h]() { return h.fake.shown().size() >= 5; }, 3000));
     QCOMPARE(h.fake.shown().mid(0, 5), (QStringList { "<logo>", "a.png", "b.png", "c.png", "a.png" }));
@@ -352,7 +401,8 @@ void TestJovContentManager::errorInCurrentItemChangesAtOnce()
     // b is ready 1500 ms into a; a fails then: b follows at once instead of at 3000 ms
     QVERIFY(QTest::qWaitFor([&h]() { return h.fake.timeOf("next", "b.png") >= 0; }, 3000));
     const qint64 failed = h.fake.clock.elapsed();
-    emit h.fake.mediaItemErrorOccured(h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Current);
+    emit h.fake.mediaItemErrorOccured(
+        h.fake.nodes.value(QStringLiteral("a.png")), JovDefs::MediaContainer_Current, QString());
     QVERIFY(h.waitShown(QStringLiteral("b.png"), 1000));
     QVERIFY(h.fake.timeOf("current", "b.png") - failed < 500);
 }
@@ -389,6 +439,55 @@ void TestJovContentManager::failingRunToEndVideoDoesNotStopTheWalk()
     const qint64 changed = h.fake.timeOf("current", "b.png");
     QVERIFY2(changed - started < 500, qPrintable(QString::number(changed - started)));
     QCOMPARE(h.fake.errors.size(), 1);
+}
+
+void TestJovContentManager::videoRuleSwitchedWhileAVideoPlays_data()
+{
+    QTest::addColumn<bool>("runsToEnd"); // the rule it is switched to
+    QTest::newRow("switched on") << true;
+    QTest::newRow("switched off") << false;
+}
+
+// The screen side reports every video's end; the rule in force decides: switched on while the video
+// plays, the change waits for its end; switched off, its display time decides at once.
+void TestJovContentManager::videoRuleSwitchedWhileAVideoPlays()
+{
+    QFETCH(bool, runsToEnd);
+    m_config->setDuration(800);
+    m_config->setVideoUseOwnDuration(!runsToEnd);
+    m_config->setDataDirPath(folder(QStringLiteral("r"), { "a.mp4", "b.png" }));
+    Harness h;
+    h.fake.endAfter.insert(QStringLiteral("a.mp4"), 3000);
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.timeOf("start", "a.mp4") >= 0; }, 8000));
+    const qint64 started = h.fake.timeOf("start", "a.mp4");
+    QVERIFY(QTest::qWaitFor([&h, started]() { return h.fake.clock.elapsed() >= started + 300; }, 1000));
+    m_config->setVideoUseOwnDuration(runsToEnd);
+
+    QVERIFY2(h.waitShown(QStringLiteral("b.png"), 6000), qPrintable(h.fake.shown().join(' ')));
+    const qint64 shown = h.fake.timeOf("current", "b.png") - started;
+    if (runsToEnd)
+        // at its end, which the fake's coarse timer may bring 5 % early
+        QVERIFY2(shown >= 2800 && shown < 3600, qPrintable(QString::number(shown)));
+    else
+        QVERIFY2(shown >= 750 && shown < 1400, qPrintable(QString::number(shown)));
+    // and the walk goes on
+    QVERIFY(QTest::qWaitFor([&h]() { return h.fake.shown().count(QStringLiteral("a.mp4")) >= 2; }, 8000));
+}
+
+// A video whose display time decides keeps its last picture until then, however early it ends.
+void TestJovContentManager::videoEndDoesNotCutItsDisplayTime()
+{
+    m_config->setDuration(1500);
+    m_config->setDataDirPath(folder(QStringLiteral("t"), { "a.mp4", "b.png" }));
+    Harness h;
+    h.fake.endAfter.insert(QStringLiteral("a.mp4"), 100);
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY(h.waitShown(QStringLiteral("b.png"), 10000));
+    const qint64 shown = h.fake.timeOf("current", "b.png") - h.fake.timeOf("start", "a.mp4");
+    QVERIFY2(shown >= 1450 && shown < 2100, qPrintable(QString::number(shown)));
 }
 
 void TestJovContentManager::stopAndStartAgain()

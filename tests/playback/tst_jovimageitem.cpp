@@ -240,6 +240,8 @@ private slots:
         QVERIFY(ready.wait(2000));
         QTRY_COMPARE(errors.count(), 1);
         QVERIFY(item->hasErrorOccured());
+        // the image provider's reason, not the view's
+        QCOMPARE(item->errorReason(), QStringLiteral("The image file cannot be opened: ") + path("missing.png"));
     }
 
     void blankNodeShowsTheBackground()

@@ -219,11 +219,17 @@ private slots:
         QFETCH(QString, itemId);
         JovImageProvider provider;
         QSignalSpy served(&provider, &JovImageProvider::imageRequested);
+        QSignalSpy failed(&provider, &JovImageProvider::imageFailed);
         QSize size(7, 7);
         QVERIFY(provider.requestImage(id, &size, QSize(-1, -1)).isNull());
         QCOMPARE(size, QSize(-1, -1));
         QCOMPARE(served.count(), 1);
         QCOMPARE(served.at(0).at(0).toString(), itemId);
+        // why it failed, for the item
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), itemId);
+        const QString reason = failed.at(0).at(1).toString();
+        QVERIFY2(reason.startsWith(QLatin1String("The ")), qPrintable(reason));
     }
 
     void japaneseTexts()

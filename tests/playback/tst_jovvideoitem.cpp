@@ -308,6 +308,8 @@ void TestJovVideoItem::invalidMediaIsAnItemError()
     QVERIFY(errors.wait(10000));
     QCOMPARE(errors.first().first().value<JovAbstractMediaItem *>(), item.data());
     QVERIFY(item->hasErrorOccured());
+    QVERIFY2(item->errorReason().startsWith(QStringLiteral("The video cannot be played: ")),
+        qPrintable(item->errorReason()));
 }
 
 void TestJovVideoItem::releaseResourcesCutsThePlayerLoose()
@@ -566,7 +568,7 @@ void TestJovVideoItem::linkFolderIsPrivate()
 }
 
 // Started videos side by side: one whose player never brings a picture and one whose position stands
-// still behind the item's back fail after the bound, with a line that says why; one paused by the
+// still behind the item's back fail after the bound, saying why; one paused by the
 // screen, one that played to its end and one still playing do not.
 void TestJovVideoItem::stalledPlaybackIsAnItemError()
 {
@@ -610,11 +612,12 @@ void TestJovVideoItem::stalledPlaybackIsAnItemError()
         QVERIFY2(errors.at(i)->isEmpty(), qPrintable(QString::number(i)));
     QVERIFY(playing->videoPlayer()->playbackState() == QMediaPlayer::PlayingState);
 
-    QVERIFY(LogCapture::waitFor(QStringLiteral("The video has shown no picture for 10 s and is skipped: ")
-        + QDir::toNativeSeparators(m_clip)));
-    QVERIFY(LogCapture::waitFor(QStringLiteral("The video has not moved on for 10 s and is skipped: ")
-        + QDir::toNativeSeparators(longClip)));
-    QCOMPARE(LogCapture::lines().filter(QStringLiteral("and is skipped")).size(), 2);
+    // the reason goes with the error; the walk writes the one line for the failure
+    QCOMPARE(noPicture->errorReason(),
+        QStringLiteral("The video has shown no picture for 10 s and is skipped: ") + QDir::toNativeSeparators(m_clip));
+    QCOMPARE(standsStill->errorReason(),
+        QStringLiteral("The video has not moved on for 10 s and is skipped: ") + QDir::toNativeSeparators(longClip));
+    QVERIFY(LogCapture::lines().filter(QStringLiteral("and is skipped")).isEmpty());
 }
 
 // A player given back and lent to the next item carries nothing of the first item over.

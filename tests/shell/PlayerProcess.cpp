@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace Pyra;
 
 namespace PlayerProcess {
@@ -236,6 +238,20 @@ QRect storedRect()
     return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
         .value(QStringLiteral("Rect"))
         .toRect();
+}
+
+void startAsOrdinaryUser(QProcess *process, const QStringList &command)
+{
+    QStringList full = command;
+    if (::geteuid() == 0) {
+        full = QStringList { QStringLiteral("setpriv"), QStringLiteral("--no-new-privs"),
+                   QStringLiteral("--inh-caps=-all"), QStringLiteral("--ambient-caps=-all"),
+                   QStringLiteral("--bounding-set=-all"), QStringLiteral("--") }
+            + command;
+    }
+    process->setProgram(full.takeFirst());
+    process->setArguments(full);
+    process->start();
 }
 
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)

@@ -96,6 +96,11 @@ bool prepareMainWindow(const QDir &folder, const QRect &rect, qint64 duration);
 
 // The window rectangle of the main window's row.
 [[nodiscard]] QRect storedRect();
+// Starts the command (a player, or a wrapper such as taskset followed by the player) as an ordinary
+// user would run it. Run by root, the test would see a file of mode 000 read all the same; so there
+// the command keeps its uid but runs with no capability and no way to gain one, and meets the
+// permissions of files and folders as an ordinary user does. IPC with it works as with any player.
+void startAsOrdinaryUser(QProcess *process, const QStringList &command);
 
 // Ends every player still running and forgets them all. After a failed test it first prints the end
 // of each player's error output, kept in the folder as "player<index>.txt".

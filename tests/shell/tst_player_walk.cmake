@@ -1,5 +1,5 @@
 # The real player in a real window, watched through grabs of the Xvfb screen and its day log.
-vistrela_add_test(tst_player_walk SOURCES ${source} PlayerProcess.h PlayerProcess.cpp
+vistrela_add_test(tst_player_walk SOURCES ${source} PlayerProcess.h PlayerProcess.cpp PlayerWalk.h PlayerWalk.cpp
     "${PROJECT_SOURCE_DIR}/tests/playback/VideoFixtures.cpp"
     LIBS vistrela_foundation vistrela_ipc Qt6::Gui XVFB TIMEOUT 720)
 target_include_directories(tst_player_walk PRIVATE "${PROJECT_SOURCE_DIR}/tests/playback")

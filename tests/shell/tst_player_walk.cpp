@@ -4,9 +4,9 @@
 // vanishes and comes back plays again, and web pages of one site keep their logins, cookies and page
 // state to themselves.
 #include "JovConfig.h"
-#include "JovIpcCommand.h"
 #include "LocalHttpServer.h"
 #include "PlayerProcess.h"
+#include "PlayerWalk.h"
 #include "TestSupport.h"
 #include "VideoFixtures.h"
 
@@ -14,100 +14,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
 
-#include <sched.h>
-#include <unistd.h>
-
 using namespace Pyra;
 using namespace PlayerProcess;
+using namespace PlayerWalk;
 
 namespace {
-
-const QRect WindowRect(0, 0, 320, 240);
-
-struct Colour
-{
-    QString name;
-    QRgb rgb;
-};
-// "navy": the background of the sample web page
-const QList<Colour> Colours { { QStringLiteral("red"), qRgb(255, 0, 0) }, { QStringLiteral("green"), qRgb(0, 255, 0) },
-    { QStringLiteral("blue"), qRgb(0, 0, 255) }, { QStringLiteral("black"), qRgb(0, 0, 0) },
-    { QStringLiteral("navy"), qRgb(0x12, 0x26, 0x3a) } };
-
-bool near(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
-}
-
-// What the player's window shows, told by points clear of the centred logo: a colour name when
-// every point agrees, else "mixed".
-QString screenLabel()
-{
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, WindowRect.x(), WindowRect.y(), WindowRect.width(), WindowRect.height())
-                            .toImage();
-    QString label;
-    for (int y : { 60, 120, 180 }) {
-        for (int x : { 10, 40, 280, 310 }) {
-            const QRgb pixel = shot.pixel(x, y);
-            QString name = QStringLiteral("mixed");
-            for (const Colour &colour : Colours) {
-                if (near(pixel, colour.rgb))
-                    name = colour.name;
-            }
-            if (label.isEmpty())
-                label = name;
-            else if (label != name)
-                return QStringLiteral("mixed");
-        }
-    }
-    return label;
-}
-
-int linesNaming(const QStringList &lines, const QString &name)
-{
-    int n = 0;
-    for (const QString &line : lines)
-        n += line.contains(name) ? 1 : 0;
-    return n;
-}
-
-// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
-qint64 cpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // the fields after the command name, which may itself hold spaces
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
-    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
-}
-
-// The last core this process may run on.
-int lastAllowedCore()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
-        return 0;
-    for (int core = CPU_SETSIZE - 1; core > 0; --core) {
-        if (CPU_ISSET(core, &set))
-            return core;
-    }
-    return 0;
-}
 
 // The nine kinds of damaged file, made from a good clip's first bytes and some noise.
 QList<QPair<QString, QByteArray>> damagedKinds(const QByteArray &clipStart)
@@ -214,18 +130,15 @@ class TestPlayerWalk : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess *m_player = nullptr;
+    Player m_player;
     QStringList m_seen; // screen labels in the order they appeared
-    QStringList m_wrapper; // the command that runs the player, when there is one
-    QList<QProcess *> m_busyLoops;
+    BusyCore m_busyCore;
 
     QString contentFolder() const { return m_dir.filePath(QStringLiteral("content")); }
 
     void writePicture(const QString &name, const QString &colour)
     {
-        QImage image(WindowRect.size(), QImage::Format_RGB32);
-        image.fill(QColor(colour));
-        QVERIFY(image.save(QDir(contentFolder()).filePath(name)));
+        QVERIFY(PlayerWalk::writePicture(QDir(contentFolder()).filePath(name), QColor(colour)));
     }
 
     // The first 6000 bytes of an H.264 clip whose index comes last: a video that never loads.
@@ -240,69 +153,15 @@ private:
         return clipFile.read(6000);
     }
 
-    // Pins the next player to one core that three busy loops share, as on a small or busy machine.
-    void useBusyCore()
-    {
-        const int core = lastAllowedCore();
-        m_wrapper = { QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(core) };
-        for (int i = 0; i < 3; ++i) {
-            auto *loop = new QProcess(this);
-            loop->start(QStringLiteral("taskset"),
-                { QStringLiteral("-c"), QString::number(core), QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("while :; do :; done") });
-            QVERIFY(loop->waitForStarted(5000));
-            m_busyLoops << loop;
-        }
-    }
-
-    void stopBusyLoops()
-    {
-        for (QProcess *loop : std::as_const(m_busyLoops)) {
-            loop->kill();
-            loop->waitForFinished(5000);
-        }
-        qDeleteAll(m_busyLoops);
-        m_busyLoops.clear();
-    }
-
     void startPlayer(qint64 duration, bool videoOwnDuration = false)
     {
-        QFile::remove(dayLog(JovConfig::CONFIG_ID_MAIN));
-        QDir().mkpath(dataFolder());
-        JovConfig config;
-        config.setDirPath(dataFolder());
-        QVERIFY(config.load(nullptr));
-        config.setDataDirPath(contentFolder());
-        config.setDuration(duration);
-        config.setEnableLogging(true);
-        config.setLogContentStart(true);
-        config.setTransTypeNumber(0);
-        config.setMotionEffectType(MotionEffect::AnimationType_None);
-        config.setWindowRect(WindowRect);
-        config.setVideoUseOwnDuration(videoOwnDuration);
-        QVERIFY(config.save(nullptr));
-
-        m_player = new QProcess(this);
-        // taskset runs the player in its own place, so the process is the player
-        QStringList command = m_wrapper;
-        command << QStringLiteral(VISTRELA_PROGRAM) << QStringLiteral("--withoutSplashScreen");
-        m_player->setProgram(command.takeFirst());
-        m_player->setArguments(command);
-        m_player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_player->setStandardOutputFile(QProcess::nullDevice());
-        m_player->start();
-        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN));
+        QVERIFY(m_player.start(contentFolder(), duration,
+            [videoOwnDuration](JovConfig &config) { config.setVideoUseOwnDuration(videoOwnDuration); },
+            m_busyCore.running() ? m_busyCore.wrapper() : QStringList()));
         m_seen.clear();
     }
 
-    void quitPlayer()
-    {
-        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
-        QVERIFY(m_player->waitForFinished(10000));
-        QCOMPARE(m_player->exitCode(), 0);
-        delete m_player;
-        m_player = nullptr;
-    }
+    void quitPlayer() { QVERIFY(m_player.quit()); }
 
     // Watches the screen until the condition holds; false after ms.
     template<typename Condition>
@@ -336,14 +195,8 @@ private slots:
 
     void cleanup()
     {
-        if (m_player) {
-            m_player->kill();
-            m_player->waitForFinished(5000);
-            delete m_player;
-            m_player = nullptr;
-        }
-        stopBusyLoops();
-        m_wrapper.clear();
+        m_player.kill();
+        m_busyCore.stop();
         if (QTest::currentTestFailed()) {
             qWarning().noquote() << "screen:" << m_seen.join(QLatin1Char(' '));
             qWarning().noquote() << "log:\n" << logLines(dayLog(JovConfig::CONFIG_ID_MAIN)).mid(0, 80).join(QLatin1Char('\n'));
@@ -396,10 +249,10 @@ private slots:
             counts << QStringLiteral("%1: %2").arg(name).arg(linesNaming(lines, name));
         qInfo().noquote() << seen << "passes in" << clock.elapsed() << "ms; log lines" << counts.join(QLatin1String(", "));
         for (const QString &name : damaged) {
-            const int count = linesNaming(lines, name);
-            // the reason and the skip, once per pass
-            QVERIFY2(count >= 1 && count <= 3 * (seen + 1),
-                     qPrintable(QStringLiteral("%1: %2 lines over %3 passes").arg(name).arg(count).arg(seen)));
+            // one line when it starts failing, saying why, and none at the passes after
+            const QStringList about = lines.filter(name);
+            QVERIFY2(about.size() == 1 && !about.first().endsWith(QLatin1Char(')')),
+                     qPrintable(QStringLiteral("%1 over %2 passes:\n%3").arg(name).arg(seen).arg(about.join('\n'))));
             QVERIFY(!contentStartPaths(dayLog(JovConfig::CONFIG_ID_MAIN)).contains(name));
         }
         quitPlayer();
@@ -418,7 +271,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(QStringLiteral("2b-truncated.mp4")), cut));
         writePicture(QStringLiteral("3-green.png"), QStringLiteral("#00ff00"));
 
-        useBusyCore();
+        QVERIFY(m_busyCore.start());
         startPlayer(1000, true);
         const QStringList pictures { QStringLiteral("1-red.png"), QStringLiteral("3-green.png") };
         QElapsedTimer clock;
@@ -429,13 +282,15 @@ private slots:
         QVERIFY2(walked, qPrintable(started.join(' ')));
         QVERIFY2(!started.contains(QStringLiteral("2-random.mp4")) && !started.contains(QStringLiteral("2b-truncated.mp4")),
             qPrintable(started.join(' ')));
-        stopBusyLoops();
+        m_busyCore.stop();
         quitPlayer();
     }
 
-    // Nine damaged files and nothing else: each is tried and reported once, then the player waits
-    // quietly on a blank screen, and a good picture that comes is on screen soon.
-    // VISTRELA_WALK_LONG=1 measures the whole second minute instead of half a minute.
+    // Nine damaged files and nothing else: each is reported once, then the player waits quietly on
+    // a blank screen, trying them again after their back-off, and a good picture that comes is on
+    // screen soon. The default run measures from 20 s to 60 s, which holds the first tries again;
+    // VISTRELA_WALK_LONG=1 measures 15 minutes after the first minute (run it by hand: it outlasts
+    // the test's time limit).
     void folderOfDamagedFilesCostsLittle()
     {
         const QByteArray cut = clipStart();
@@ -446,8 +301,8 @@ private slots:
             QVERIFY(TestSupport::writeFile(QDir(contentFolder()).filePath(name), bytes));
         }
         const bool lengthy = qEnvironmentVariableIsSet("VISTRELA_WALK_LONG");
-        const qint64 settleMs = lengthy ? 60000 : 30000;
-        const qint64 windowMs = lengthy ? 60000 : 30000;
+        const qint64 settleMs = lengthy ? 60000 : 20000;
+        const qint64 windowMs = lengthy ? 15 * 60000 : 40000;
 
         startPlayer(1000);
         const QString log = dayLog(JovConfig::CONFIG_ID_MAIN);
@@ -461,12 +316,12 @@ private slots:
         QVERIFY(watch([&clock, settleMs]() { return clock.elapsed() >= settleMs; }, int(settleMs) + 1000));
 
         const int linesBefore = logLines(log).size();
-        const qint64 cpuBefore = cpuMs(m_player->processId());
+        const qint64 cpuBefore = cpuMs(m_player.processId());
         QElapsedTimer window;
         window.start();
         QVERIFY(watch([&window, windowMs]() { return window.elapsed() >= windowMs; }, int(windowMs) + 1000));
         const QStringList written = logLines(log).mid(linesBefore);
-        const double core = 100.0 * double(cpuMs(m_player->processId()) - cpuBefore) / double(window.elapsed());
+        const double core = 100.0 * double(cpuMs(m_player.processId()) - cpuBefore) / double(window.elapsed());
         const double perMinute = written.size() * 60000.0 / double(window.elapsed());
         qInfo("after %lld ms: %lld log lines (%.0f a minute) and %.1f %% of one core in %lld ms", settleMs,
             qlonglong(written.size()), perMinute, core, window.elapsed());
@@ -636,6 +491,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // the whole run counts against QtTest's limit of 5 minutes, which these waits may reach
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
     QGuiApplication app(argc, argv);
     TestPlayerWalk test;
     return QTest::qExec(&test, argc, argv);

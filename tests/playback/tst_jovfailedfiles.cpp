@@ -1,0 +1,179 @@
+// The memory of failed files: when a file that failed is tried again, and when its failure is worth
+// a log line. Times are handed in, so the back-off runs without waiting for it.
+#include "JovDefs.h"
+#include "JovFailedFiles.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Pyra::JovFailedFiles;
+
+namespace {
+
+constexpr qint64 First = 1000;
+constexpr qint64 Longest = 4000;
+constexpr qint64 Settle = 500;
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool setModified(const QString &path, qint64 msSinceEpoch)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::fromMSecsSinceEpoch(msSinceEpoch), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class TestJovFailedFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // A file written an hour ago.
+    QString oldFile(const QString &name, const QByteArray &bytes = QByteArrayLiteral("broken"))
+    {
+        const QString path = m_dir.filePath(name);
+        if (!TestSupport::writeFile(path, bytes) || !setModified(path, now() - 3600 * 1000))
+            return {};
+        return path;
+    }
+
+private slots:
+    // Unchanged, a file rests for the back-off, which doubles with each failed try up to the longest.
+    void backOffDoublesUpToTheLongest()
+    {
+        const QString path = oldFile(QStringLiteral("a.png"));
+        QVERIFY(!path.isEmpty());
+        JovFailedFiles files(First, Longest, Settle);
+        qint64 t = now();
+        QVERIFY(files.noteFailure(path, path, t));
+        for (qint64 wait : { First, 2 * First, Longest, Longest }) {
+            QVERIFY(files.isResting(path, t + wait - 1));
+            QVERIFY(!files.isResting(path, t + wait));
+            t += wait;
+            // tried again and failed again: no second line
+            QVERIFY(!files.noteFailure(path, path, t));
+        }
+        QCOMPARE(files.size(), 1);
+    }
+
+    void changeMakesItDue_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("settles");
+        QTest::newRow("made readable") << "permissions" << false;
+        QTest::newRow("older modification time") << "time" << false;
+        QTest::newRow("rewritten") << "content" << true;
+        QTest::newRow("live update placed") << "update" << true;
+        QTest::newRow("live update moved in whole") << "update moved in" << false;
+    }
+
+    // A change of the file or of its own live update makes it due before its back-off; one that
+    // writes waits until the writing has kept still for the settle time.
+    void changeMakesItDue()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, settles);
+        const QString path = oldFile(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
+            + QStringLiteral(".png"));
+        QVERIFY(!path.isEmpty());
+        if (change == QLatin1String("permissions"))
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        JovFailedFiles files(First, Longest, Settle);
+        const qint64 failed = now();
+        QVERIFY(files.noteFailure(path, path, failed));
+        QVERIFY(files.isResting(path, failed + 10));
+
+        // file times are compared to the millisecond
+        QVERIFY(QTest::qWaitFor([failed] { return now() > failed + 1; }, 1000));
+        const QString update = QStringLiteral("%1.%2").arg(path, Pyra::JovDefs::Extension_ToUpdate_File);
+        if (change == QLatin1String("permissions")) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else if (change == QLatin1String("time")) {
+            QVERIFY(setModified(path, now() - 7200 * 1000));
+        } else if (change == QLatin1String("content")) {
+            QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("repaired picture")));
+        } else if (change == QLatin1String("update")) {
+            QVERIFY(TestSupport::writeFile(update, QByteArrayLiteral("new picture")));
+        } else {
+            const QString elsewhere = oldFile(QStringLiteral("new.png"), QByteArrayLiteral("new picture"));
+            QVERIFY(QFile::rename(elsewhere, update));
+        }
+        const qint64 changed = now();
+        QCOMPARE(files.isResting(path, changed), settles);
+        QVERIFY(!files.isResting(path, changed + Settle));
+    }
+
+    // A file that fails while it is being written (copied in) is not logged; it is tried again as
+    // soon as it keeps still, and a failure then is its first line.
+    void failureWhileWrittenIsNotLogged()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("copied.mp4"));
+        QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("first part")));
+        JovFailedFiles files(First, Longest, Settle);
+        const qint64 failed = now();
+        QVERIFY(!files.noteFailure(path, path, failed));
+        QVERIFY(files.isResting(path, failed));
+        // more of it comes
+        QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("first part, second part")));
+        const qint64 written = now();
+        QVERIFY(files.isResting(path, written + Settle - 100));
+        QVERIFY(!files.isResting(path, written + Settle));
+        // complete and still damaged: now it is logged, and rests for the first back-off
+        const qint64 tried = written + Settle;
+        QVERIFY(files.noteFailure(path, path, tried));
+        QVERIFY(files.isResting(path, tried + First - 1));
+        QVERIFY(!files.isResting(path, tried + First));
+        QVERIFY(files.notePlayed(path));
+        QVERIFY(!files.contains(path));
+    }
+
+    // A time far ahead of the clock does not hold a file back.
+    void fileTimeAheadOfTheClock()
+    {
+        const QString path = oldFile(QStringLiteral("ahead.png"));
+        QVERIFY(setModified(path, now() + 3600 * 1000));
+        JovFailedFiles files(First, Longest, Settle);
+        QVERIFY(files.noteFailure(path, path, now()));
+    }
+
+    // Playing forgets a file and says whether its failure was logged; gone files are forgotten.
+    void playedAndGoneFilesAreForgotten()
+    {
+        const QString logged = oldFile(QStringLiteral("logged.png"));
+        const QString quiet = m_dir.filePath(QStringLiteral("quiet.png"));
+        QVERIFY(TestSupport::writeFile(quiet, QByteArrayLiteral("being written")));
+        const QString gone = oldFile(QStringLiteral("gone.png"));
+        JovFailedFiles files(First, Longest, Settle);
+        const qint64 t = now();
+        QVERIFY(files.noteFailure(logged, logged, t));
+        QVERIFY(!files.noteFailure(quiet, quiet, t));
+        QVERIFY(files.noteFailure(QStringLiteral("%1#2").arg(gone), gone, t));
+        QCOMPARE(files.size(), 3);
+
+        QVERIFY(QFile::remove(gone));
+        files.prune();
+        QCOMPARE(files.size(), 2);
+        QVERIFY(!files.contains(QStringLiteral("%1#2").arg(gone)));
+        QVERIFY(files.notePlayed(logged));
+        QVERIFY(!files.notePlayed(quiet));
+        QVERIFY(!files.notePlayed(logged));
+        QCOMPARE(files.size(), 0);
+        // a file that comes back under the same name starts afresh
+        QVERIFY(TestSupport::writeFile(gone, QByteArrayLiteral("broken")));
+        QVERIFY(!files.isResting(gone, t));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJovFailedFiles)
+#include "tst_jovfailedfiles.moc"
