@@ -91,7 +91,8 @@ bool JovFailedFiles::isResting(const QString &key, qint64 now) const
     const Stamp stamp = stampOf(entry->path);
     if (stamp != entry->stamp || entry->unsettled)
         return !settled(stamp, now);
-    return now < entry->retryAt;
+    // a clock set back does not stretch the rest beyond its back-off
+    return now < entry->retryAt && entry->retryAt - now <= entry->backOff;
 }
 
 bool JovFailedFiles::notePlayed(const QString &key)

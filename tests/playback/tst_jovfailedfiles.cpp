@@ -147,6 +147,18 @@ private slots:
         QVERIFY(files.noteFailure(path, path, now()));
     }
 
+    // A clock set back a day does not keep a file off the screen for a day.
+    void clockSetBack()
+    {
+        const QString path = oldFile(QStringLiteral("clock.png"));
+        QVERIFY(!path.isEmpty());
+        JovFailedFiles files(First, Longest, Settle);
+        const qint64 failed = now();
+        QVERIFY(files.noteFailure(path, path, failed));
+        QVERIFY(files.isResting(path, failed + First - 1));
+        QVERIFY(!files.isResting(path, failed - 24 * 3600 * 1000));
+    }
+
     // Playing forgets a file and says whether its failure was logged; gone files are forgotten.
     void playedAndGoneFilesAreForgotten()
     {
