@@ -214,4 +214,11 @@ QStringList BusyCore::wrapper() const
     return { QStringLiteral("taskset"), QStringLiteral("-c"), QString::number(m_core) };
 }
 
+int exec(QObject *test, int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
+    return QTest::qExec(test, argc, argv);
+}
+
 } // namespace PlayerWalk

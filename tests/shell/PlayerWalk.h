@@ -84,4 +84,8 @@ private:
     QList<QProcess *> m_loops;
 };
 
+// Runs the test class; the whole run counts against QtTest's limit of 5 minutes per function,
+// which these waits may reach, so the limit is raised to an hour unless set.
+int exec(QObject *test, int argc, char **argv);
+
 } // namespace PlayerWalk

@@ -181,12 +181,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // the whole run counts against QtTest's limit of 5 minutes, which these waits may reach
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
     QGuiApplication app(argc, argv);
     TestPlayerVideo test;
-    return QTest::qExec(&test, argc, argv);
+    return PlayerWalk::exec(&test, argc, argv);
 }
 
 #include "tst_player_video.moc"
