@@ -25,6 +25,7 @@ class JovCommon : public QObject
 public:
     // Code carried by the error signals of the playback managers; the values are log levels.
     enum ErrorCode {
+        ErrorCode_Information = 2,
         ErrorCode_Warning = 4,
         ErrorCode_Critical = 5,
     };

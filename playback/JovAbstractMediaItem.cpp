@@ -84,6 +84,7 @@ void JovAbstractMediaItem::init()
         m_config = JovConfig::instance();
     m_errorOccured = false;
     m_errorReason.clear();
+    m_contentFailed = false;
 }
 
 QString JovAbstractMediaItem::baseItemId() const
@@ -289,23 +290,33 @@ void JovAbstractMediaItem::onTransitionStopped(JovAbstractTransitionItem *transi
 void JovAbstractMediaItem::onErrorOccuredInItem(const QString &message)
 {
     qCDebug(lcMediaItem) << "Error Occured In Media Item:" << this << message;
-    m_errorOccured = true;
     // the loader's reason, when it came first, says more than the view's
     if (m_errorReason.isEmpty())
         m_errorReason = message;
+    // the view and the loader may both report one fault
+    if (m_errorOccured)
+        return;
+    m_errorOccured = true;
     emit errorOccured(this);
 }
 
 void JovAbstractMediaItem::onContentFailed(const QString &id, const QString &reason)
 {
-    if (!m_id.isEmpty() && id == m_id)
+    if (!m_id.isEmpty() && id == m_id) {
         m_errorReason = reason;
+        m_contentFailed = true;
+    }
 }
 
 void JovAbstractMediaItem::onContentRequested(const QString &id)
 {
     if (m_id.isEmpty() || id != m_id)
         return;
+    // a request that gave no picture leaves nothing to show: the item fails before it is ready
+    if (m_contentFailed) {
+        onErrorOccuredInItem(m_errorReason);
+        return;
+    }
     qCDebug(lcMediaItem).noquote() << "Content Loaded:" << id << "uri=" + nodeUri(m_mediaInfo);
     setIsContentReady(true);
 }

@@ -153,6 +153,8 @@ private:
     JovAbstractTransitionItem *m_tailTransition = nullptr;
     bool m_errorOccured = false;
     QString m_errorReason;
+    // an image provider could not give the content
+    bool m_contentFailed = false;
     bool m_contentReady = false;
     QString m_id;
 };

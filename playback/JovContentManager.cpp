@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -28,6 +30,8 @@ constexpr int RetryInterval = 100;
 constexpr int PendingLocationDelay = 500;
 // how often a blank screen looks for something to play
 constexpr int BlankRecheckInterval = 1000;
+// the time for tries when the current item's own length is not known yet
+constexpr qint64 DefaultChainBudget = 500;
 
 qint64 now()
 {
@@ -555,12 +559,17 @@ void JovContentManager::onCurrentMediaItemChanged(QSharedPointer<JovMediaInfo> m
         left = m_current;
         m_current = mediaInfo;
     }
-    if (left && !m_currentFailed)
-        notePlayed(left);
     m_firstItem = true;
     m_currentEnded = false;
     m_currentFailed = false;
     emit requestStartMediaItem(mediaInfo, true);
+}
+
+void JovContentManager::onMediaItemShown(QSharedPointer<JovMediaInfo> mediaInfo)
+{
+    // an item has played once its content was on screen
+    if (mediaInfo && !hasFailed(mediaInfo) && mediaInfo == get(m_currentLock, m_current))
+        notePlayed(mediaInfo);
 }
 
 void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInfo)
@@ -585,16 +594,29 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
     }
     if (m_nothingPlays && !isBlank(current)) {
         m_nothingPlays = false;
-        emit errorOccured(tr("The content folder plays again: %1").arg(rootPath()), JovCommon::ErrorCode_Warning);
+        emit errorOccured(tr("The content folder plays again: %1").arg(rootPath()), JovCommon::ErrorCode_Information);
     }
     setState(JovDefs::PlayingState_Started);
     armPreloadTimer(clampInterval(timesOf(current).preload / 2));
 }
 
+// Failed files that come due are tried in the first half of the time the current item has left;
+// the rest wait for a later turn, so that tries never hold good content back.
+void JovContentManager::startChain(const QSharedPointer<JovMediaInfo> &current)
+{
+    m_chainClock.start();
+    const Times times = timesOf(current);
+    qint64 left = times.display - shownTime();
+    if (times.runsToEnd)
+        left = current && current->mediaSelfDuration() > 0 ? current->mediaSelfDuration() - shownTime() : DefaultChainBudget * 2;
+    m_chainBudget = qMax(qint64(0), left / 2);
+}
+
 void JovContentManager::onPreloadContentTimerTimeout()
 {
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
-    const QSharedPointer<JovMediaInfo> next = nextPlayable(current);
+    startChain(current);
+    const QSharedPointer<JovMediaInfo> next = nextPlayable(current, true);
     // nothing to play: the blank on screen stays and the folder is looked at again a little later
     if (isBlank(current) && isBlank(next)) {
         armPreloadTimer(BlankRecheckInterval);
@@ -608,26 +630,93 @@ bool JovContentManager::hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo)
     return mediaInfo && m_failed.contains(mediaInfo);
 }
 
-QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)
+QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue)
 {
     if (!checkRootReadable())
         return createBlankMediaInfo();
-    m_failedFiles.prune();
+    m_failedFiles.prune(now());
     QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
-    for (qsizetype passed = 0; isResting(node); ++passed) {
-        // more resting nodes in a row than have failed: the walk went round without a good one
+    // a failed file that is due but has to wait for a later turn, in case nothing else plays
+    QSharedPointer<JovMediaInfo> firstDue;
+    for (qsizetype passed = 0;; ++passed) {
+        const Pass pass = passOf(node, retryDue);
+        if (pass == Pass::Play)
+            break;
+        if (pass == Pass::Due && !firstDue)
+            firstDue = node;
+        // more nodes in a row passed over than have failed: the walk went round without a good one
         if (passed >= m_failed.size() + m_failedFiles.size()) {
-            if (!m_nothingPlays) {
-                m_nothingPlays = true;
-                emit errorOccured(
-                    tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
-                    JovCommon::ErrorCode_Warning);
-            }
-            return createBlankMediaInfo();
+            node = firstDue;
+            break;
         }
         node = getNextMediaInfo(node);
     }
-    return node;
+    if (node)
+        return node;
+    if (!m_nothingPlays) {
+        m_nothingPlays = true;
+        emit errorOccured(tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
+            JovCommon::ErrorCode_Warning);
+    }
+    return createBlankMediaInfo();
+}
+
+JovContentManager::Pass JovContentManager::passOf(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue)
+{
+    if (!mediaInfo)
+        return Pass::Resting;
+    // the start-up and blank nodes have no file to wait for
+    if (mediaInfo->onlyOnce())
+        return hasFailed(mediaInfo) ? Pass::Resting : Pass::Play;
+    const QString key = failureKey(mediaInfo);
+    const qint64 time = now();
+    if (m_failedFiles.isResting(key, time))
+        return Pass::Resting;
+    if (!retryDue && m_failedFiles.contains(key))
+        return Pass::Due;
+    QString reason;
+    if (cannotBeShown(mediaInfo, &reason)) {
+        if (m_failedFiles.noteFailure(key, JovCommon::normalizeToFilePath(mediaInfo->uri()), time))
+            logFailure(mediaInfo, reason);
+        return Pass::Resting;
+    }
+    return Pass::Play;
+}
+
+bool JovContentManager::cannotBeShown(const QSharedPointer<JovMediaInfo> &mediaInfo, QString *reason)
+{
+    const QString path = JovCommon::normalizeToFilePath(mediaInfo->uri());
+    // a waiting live update replaces the file before its item is made
+    if (QFileInfo::exists(QStringLiteral("%1.%2").arg(path, JovDefs::Extension_ToUpdate_File)))
+        return false;
+    const QString suffix = QFileInfo(path).suffix();
+    if (mediaInfo->type() == JovDefs::MediaType_Image && suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        if (reader.canRead())
+            return false;
+        *reason = reader.error() == QImageReader::FileNotFoundError
+            ? QCoreApplication::translate("Pyra::JovImageProvider", "The image file cannot be opened: %1").arg(path)
+            : QCoreApplication::translate("Pyra::JovImageProvider", "The image file cannot be decoded: %1").arg(path);
+        return true;
+    }
+    if (mediaInfo->type() == JovDefs::MediaType_PDF) {
+        QString document = path;
+        if (JovCommon::getPdfPageCount(document) > 0)
+            return false;
+        *reason = QCoreApplication::translate("Lumo::TeskPdfImageProvider", "The PDF file cannot be loaded: %1").arg(path);
+        return true;
+    }
+    return false;
+}
+
+void JovContentManager::logFailure(const QSharedPointer<JovMediaInfo> &mediaInfo, const QString &reason)
+{
+    QString line = tr("An error occurred while processing the media. Switching to the next item. (%1)")
+                       .arg(mediaInfo ? mediaInfo->uriAsNativePath() : QString());
+    if (!reason.isEmpty())
+        line += QLatin1Char(' ') + reason;
+    emit errorOccured(line, JovCommon::ErrorCode_Warning);
 }
 
 QString JovContentManager::failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo)
@@ -635,22 +724,12 @@ QString JovContentManager::failureKey(const QSharedPointer<JovMediaInfo> &mediaI
     return QStringLiteral("%1#%2").arg(mediaInfo->uri()).arg(mediaInfo->pageNumber());
 }
 
-bool JovContentManager::isResting(const QSharedPointer<JovMediaInfo> &mediaInfo) const
-{
-    if (!mediaInfo)
-        return false;
-    // the start-up and blank nodes have no file to wait for
-    if (mediaInfo->onlyOnce())
-        return hasFailed(mediaInfo);
-    return m_failedFiles.isResting(failureKey(mediaInfo), now());
-}
-
 void JovContentManager::notePlayed(const QSharedPointer<JovMediaInfo> &mediaInfo)
 {
     if (mediaInfo->onlyOnce() || !m_failedFiles.notePlayed(failureKey(mediaInfo)))
         return;
     emit errorOccured(
-        tr("The media file plays again: %1").arg(mediaInfo->uriAsNativePath()), JovCommon::ErrorCode_Warning);
+        tr("The media file plays again: %1").arg(mediaInfo->uriAsNativePath()), JovCommon::ErrorCode_Information);
 }
 
 QString JovContentManager::rootPath() const
@@ -679,7 +758,7 @@ bool JovContentManager::checkRootReadable()
         // what comes back may be another folder under the same name
         m_failedFiles.clear();
         m_nothingPlays = false;
-        emit errorOccured(tr("The content folder can be read again: %1").arg(path), JovCommon::ErrorCode_Warning);
+        emit errorOccured(tr("The content folder can be read again: %1").arg(path), JovCommon::ErrorCode_Information);
     } else {
         emit errorOccured(tr("The content folder cannot be read: %1").arg(path), JovCommon::ErrorCode_Warning);
     }
@@ -721,12 +800,8 @@ void JovContentManager::onMediaItemErrorOccured(
         const QString path = JovCommon::normalizeToFilePath(mediaInfo->uri());
         logged = m_failedFiles.noteFailure(failureKey(mediaInfo), path, now());
     }
-    if (logged) {
-        QString line = tr("An error occurred while processing the media. Switching to the next item. (%1)").arg(uri);
-        if (!reason.isEmpty())
-            line += QLatin1Char(' ') + reason;
-        emit errorOccured(line, JovCommon::ErrorCode_Warning);
-    }
+    if (logged)
+        logFailure(mediaInfo, reason);
     // nor does it take anything else with it
     if (type == JovDefs::MediaContainer_Previous)
         return;
@@ -753,7 +828,16 @@ void JovContentManager::onMediaItemErrorOccured(
     // a node already on its way follows the failed item as soon as it is ready
     if (failingCurrent && (get(m_preparingLock, m_preparing) || get(m_preparedLock, m_prepared)))
         return;
-    preloadContent(nextPlayable(mediaInfo), false);
+    preloadContent(nextPlayable(mediaInfo, retriesAllowed()), false);
+}
+
+bool JovContentManager::retriesAllowed() const
+{
+    const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
+    // with nothing good on screen there is nothing to keep time for
+    if (!current || isBlank(current) || m_currentFailed)
+        return !current || isBlank(current);
+    return m_chainClock.isValid() && m_chainClock.elapsed() < m_chainBudget;
 }
 
 // ---- commands ----

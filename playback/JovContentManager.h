@@ -73,6 +73,8 @@ public slots:
     void onMediaItemCreated(QSharedPointer<JovMediaInfo> mediaInfo, bool immediatry = false);
     void onMediaItemMediaLoaded(QSharedPointer<JovMediaInfo> mediaInfo);
     void onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInfo);
+    // The item's content is on screen (its start line): it has played.
+    void onMediaItemShown(QSharedPointer<JovMediaInfo> mediaInfo);
     void onMediaItemPaused(QSharedPointer<JovMediaInfo> mediaInfo);
     void onMediaItemStopped(QSharedPointer<JovMediaInfo> mediaInfo);
     void onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo);
@@ -127,12 +129,22 @@ private:
     void armChange();
     [[nodiscard]] qint64 shownTime() const;
     // The node after the given one, passing over files that failed and are not due for another
-    // try; a blank node when every node met is resting, or when the content folder cannot be read.
-    [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    // try, and files that cannot be shown at all (a picture no decoder knows, a PDF without pages);
+    // failed files that are due wait for a later turn unless retryDue. A blank node when every node
+    // met is resting, or when the content folder cannot be read.
+    [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue);
+    enum class Pass { Play, Resting, Due };
+    [[nodiscard]] Pass passOf(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue);
+    // What the screen side would fail on, found without making an item; the reason is its own.
+    [[nodiscard]] static bool cannotBeShown(const QSharedPointer<JovMediaInfo> &mediaInfo, QString *reason);
+    void logFailure(const QSharedPointer<JovMediaInfo> &mediaInfo, const QString &reason);
     [[nodiscard]] bool hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
+    // Starts the clock of the tries made to prepare the node after the current one.
+    void startChain(const QSharedPointer<JovMediaInfo> &current);
+    // Whether a failed file that is due may be tried now, after a failure on the way to the next node.
+    [[nodiscard]] bool retriesAllowed() const;
 
     [[nodiscard]] static QString failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo);
-    [[nodiscard]] bool isResting(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
     // The node's item has played without failing: its file is forgotten, with a line when its
     // failure had been logged.
     void notePlayed(const QSharedPointer<JovMediaInfo> &mediaInfo);
@@ -185,6 +197,8 @@ private:
     bool m_rootUnreadable = false;
     // the screen is blank because every file of the folder has failed
     bool m_nothingPlays = false;
+    QElapsedTimer m_chainClock;
+    qint64 m_chainBudget = 0;
 
     bool m_cancelRequested = false;
     mutable QMutex m_cancelLock;

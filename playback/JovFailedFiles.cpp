@@ -9,6 +9,9 @@ namespace Pyra {
 
 namespace {
 
+// how often the memory looks for files that have gone
+constexpr qint64 PruneEveryMs = 10000;
+
 qint64 msOf(const QDateTime &time)
 {
     return time.isValid() ? time.toMSecsSinceEpoch() : 0;
@@ -16,10 +19,11 @@ qint64 msOf(const QDateTime &time)
 
 } // namespace
 
-JovFailedFiles::JovFailedFiles(qint64 firstRetryMs, qint64 longestRetryMs, qint64 settleMs)
+JovFailedFiles::JovFailedFiles(qint64 firstRetryMs, qint64 longestRetryMs, qint64 settleMs, int spreadPercent)
     : m_firstRetryMs(firstRetryMs)
     , m_longestRetryMs(longestRetryMs)
     , m_settleMs(settleMs)
+    , m_spreadPercent(spreadPercent)
 {
 }
 
@@ -62,22 +66,34 @@ bool JovFailedFiles::settled(const Stamp &stamp, qint64 now) const
     return since >= m_settleMs || since <= -m_settleMs;
 }
 
+qint64 JovFailedFiles::spreadOf(const QString &key, qint64 backOff) const
+{
+    return backOff * qint64(qHash(key) % 1000) * m_spreadPercent / 100000;
+}
+
 bool JovFailedFiles::noteFailure(const QString &key, const QString &path, qint64 now)
 {
     const Stamp stamp = stampOf(path);
-    const bool changing = !settled(stamp, now);
+    const bool writing = !settled(stamp, now);
     auto entry = m_files.find(key);
     if (entry == m_files.end()) {
         entry = m_files.insert(key, Entry());
         entry->backOff = m_firstRetryMs;
-    } else if (!changing && !entry->unsettled) {
+        entry->firstFailedAt = now;
+    } else if (!entry->passing && !writing && stamp == entry->stamp) {
+        // tried because its back-off ran out, not because it changed
         entry->backOff = qMin(entry->backOff * 2, m_longestRetryMs);
     }
+    // a clock set back starts the count of a passing fault again
+    if (now < entry->firstFailedAt)
+        entry->firstFailedAt = now;
     entry->path = path;
     entry->stamp = stamp;
-    entry->retryAt = now + entry->backOff;
-    entry->unsettled = changing;
-    if (changing || entry->logged)
+    entry->failedAt = now;
+    entry->goneSince = 0;
+    entry->passing = writing && now - entry->firstFailedAt < m_firstRetryMs;
+    entry->retryAt = now + (entry->passing ? m_settleMs : entry->backOff + spreadOf(key, entry->backOff));
+    if (entry->passing || entry->logged)
         return false;
     entry->logged = true;
     return true;
@@ -88,11 +104,13 @@ bool JovFailedFiles::isResting(const QString &key, qint64 now) const
     const auto entry = m_files.constFind(key);
     if (entry == m_files.constEnd())
         return false;
+    // the back-off bounds every wait; a clock set back does not stretch it
+    if (now >= entry->retryAt || now < entry->failedAt)
+        return false;
     const Stamp stamp = stampOf(entry->path);
-    if (stamp != entry->stamp || entry->unsettled)
+    if (stamp != entry->stamp)
         return !settled(stamp, now);
-    // a clock set back does not stretch the rest beyond its back-off
-    return now < entry->retryAt && entry->retryAt - now <= entry->backOff;
+    return true;
 }
 
 bool JovFailedFiles::notePlayed(const QString &key)
@@ -105,14 +123,27 @@ bool JovFailedFiles::notePlayed(const QString &key)
     return logged;
 }
 
-void JovFailedFiles::prune()
+void JovFailedFiles::prune(qint64 now)
 {
-    m_files.removeIf([](QHash<QString, Entry>::iterator entry) { return !QFileInfo::exists(entry->path); });
+    if (now >= m_prunedAt && now - m_prunedAt < qMin(PruneEveryMs, m_longestRetryMs / 4))
+        return;
+    m_prunedAt = now;
+    // a file put back soon keeps what is known of it, its line included
+    m_files.removeIf([this, now](QHash<QString, Entry>::iterator entry) {
+        if (QFileInfo::exists(entry->path)) {
+            entry->goneSince = 0;
+            return false;
+        }
+        if (entry->goneSince == 0 || now < entry->goneSince)
+            entry->goneSince = now;
+        return now - entry->goneSince >= m_longestRetryMs;
+    });
 }
 
 void JovFailedFiles::clear()
 {
     m_files.clear();
+    m_prunedAt = 0;
 }
 
 } // namespace Pyra

@@ -5,25 +5,32 @@
 
 namespace Pyra {
 
-// Files whose item failed, so that a damaged file costs next to nothing: each is passed over until
-// its next try, which comes after a back-off (doubling from the first retry time up to the longest),
-// or as soon as the file or a live update of its own has changed (size, times, permissions, owner),
-// once its content has kept still for the settle time. Times are ms since the epoch, as file times
-// are. Only files that still exist are kept.
+// Files whose item failed, so that a damaged file costs next to nothing. A damaged file is passed
+// over until its next try, which comes after a back-off (doubling from the first retry time up to
+// the longest while the file stays unchanged, and a little later for some files than for others, so
+// that many files do not come due together), or sooner, as soon as the file or a live update of its
+// own has changed (size, times, permissions, owner) and its content has kept still for the settle
+// time. No rule holds a file longer than its back-off: one that never keeps still is tried when the
+// back-off ends.
+// A failure while the file was being written (changed within the settle time) is a passing fault:
+// the file is tried again after the settle time, and only when it has kept failing so for the first
+// retry time does it count as damaged, with its line. Times are ms since the epoch, as file times
+// are. Files that have gone are forgotten after the longest retry time.
 class JovFailedFiles
 {
 public:
     static constexpr qint64 FirstRetryMs = 30000;
     static constexpr qint64 LongestRetryMs = 600000;
     static constexpr qint64 SettleMs = 3000;
+    // at most this much of a back-off is added, by file, to spread tries out
+    static constexpr int SpreadPercent = 25;
 
     explicit JovFailedFiles(qint64 firstRetryMs = FirstRetryMs, qint64 longestRetryMs = LongestRetryMs,
-        qint64 settleMs = SettleMs);
+        qint64 settleMs = SettleMs, int spreadPercent = SpreadPercent);
 
     // Notes a failure of the file at path under key (a file may fail once per PDF page). True when it
-    // is to be logged: the file's first failure once it has kept still. A failure of a file that
-    // changed within the settle time (one being copied in) is not logged; it is tried again once the
-    // file keeps still.
+    // is to be logged: the first failure of a damaged file, or of one that has kept failing while
+    // it was written for the first retry time.
     bool noteFailure(const QString &key, const QString &path, qint64 now);
 
     // True while the file under key is to be passed over.
@@ -32,8 +39,9 @@ public:
     // The file under key has played: it is forgotten. True when its failure had been logged.
     bool notePlayed(const QString &key);
 
-    // Forgets the files that are no longer there.
-    void prune();
+    // Forgets the files that have been gone for the longest retry time; looks at most once a
+    // second.
+    void prune(qint64 now);
     void clear();
     [[nodiscard]] qsizetype size() const { return m_files.size(); }
     [[nodiscard]] bool contains(const QString &key) const { return m_files.contains(key); }
@@ -48,6 +56,7 @@ public:
         qint64 updateModified = 0;
         qint64 updateStatusChanged = 0;
         [[nodiscard]] qint64 lastChange() const;
+        [[nodiscard]] bool exists() const { return size >= 0; }
         bool operator==(const Stamp &other) const;
         bool operator!=(const Stamp &other) const { return !(*this == other); }
     };
@@ -57,17 +66,23 @@ private:
     struct Entry
     {
         QString path;
-        Stamp stamp;
+        Stamp stamp; // at the last failure
         qint64 backOff = 0;
+        qint64 failedAt = 0; // the last failure
         qint64 retryAt = 0;
+        qint64 firstFailedAt = 0; // the first failure since the file last played
+        qint64 goneSince = 0; // 0 while the file is there
         bool logged = false;
-        bool unsettled = false; // failed while the file was changing
+        bool passing = false; // the last failure came while the file was being written
     };
     [[nodiscard]] bool settled(const Stamp &stamp, qint64 now) const;
+    [[nodiscard]] qint64 spreadOf(const QString &key, qint64 backOff) const;
 
     qint64 m_firstRetryMs;
     qint64 m_longestRetryMs;
     qint64 m_settleMs;
+    int m_spreadPercent;
+    qint64 m_prunedAt = 0;
     QHash<QString, Entry> m_files;
 };
 

@@ -142,6 +142,7 @@ void JovScreenManager::setup()
     connect(this, &JovScreenManager::pauseContent, cm, &JovContentManager::pause, q);
     connect(this, &JovScreenManager::mediaItemCreated, cm, &JovContentManager::onMediaItemCreated, q);
     connect(this, &JovScreenManager::mediaItemStarted, cm, &JovContentManager::onMediaItemStarted, q);
+    connect(this, &JovScreenManager::mediaItemShown, cm, &JovContentManager::onMediaItemShown, q);
     connect(this, &JovScreenManager::mediaItemMediaEnded, cm, &JovContentManager::onMediaItemMediaEnded, q);
     connect(this, &JovScreenManager::nextMediaItemChanged, cm, &JovContentManager::onNextMediaItemChanged, q);
     connect(this, &JovScreenManager::currentMediaItemChanged, cm, &JovContentManager::onCurrentMediaItemChanged, q);
@@ -425,6 +426,9 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
 
     QSharedPointer<JovAbstractMediaItem> created(item);
     m_created = created;
+    // an error while the item was made, before it had a place, has not been told yet
+    if (item->hasErrorOccured())
+        emit mediaItemErrorOccured(node, JovDefs::MediaContainer_Created, item->errorReason());
 
     bool wait = true;
     if (web) {
@@ -592,7 +596,7 @@ void JovScreenManager::logStartWhenShown(const QSharedPointer<JovAbstractMediaIt
     if (!node || node->onlyOnce() || item->hasErrorOccured())
         return;
     if (item->isContentShown()) {
-        writeStartLine(node);
+        noteShown(node);
         return;
     }
     const QPointer<JovAbstractMediaItem> started(item.data());
@@ -600,12 +604,13 @@ void JovScreenManager::logStartWhenShown(const QSharedPointer<JovAbstractMediaIt
     disconnect(item.data(), &JovAbstractMediaItem::contentShown, this, nullptr);
     connect(item.data(), &JovAbstractMediaItem::contentShown, this, [this, started] {
         if (started && m_current.data() == started.data() && !started->hasErrorOccured())
-            writeStartLine(started->mediaInfo());
+            noteShown(started->mediaInfo());
     }, Qt::SingleShotConnection);
 }
 
-void JovScreenManager::writeStartLine(const QSharedPointer<JovMediaInfo> &node)
+void JovScreenManager::noteShown(const QSharedPointer<JovMediaInfo> &node)
 {
+    emit mediaItemShown(node);
     QString line = tr("Type: %1; Path: %2").arg(node->typeAsString(), node->uriAsNativePath());
     if (node->type() == JovDefs::MediaType_Web)
         line += tr("; Url: %1").arg(node->webUrl());

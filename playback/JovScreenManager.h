@@ -75,6 +75,8 @@ signals:
     void mediaItemCreated(QSharedPointer<Pyra::JovMediaInfo> mediaInfo, bool immediatry);
     void mediaItemMediaLoaded(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
     void mediaItemStarted(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
+    // The current item's content is on screen: its start line is written.
+    void mediaItemShown(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
     void mediaItemPaused(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
     void mediaItemStopped(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
     void mediaItemMediaEnded(QSharedPointer<Pyra::JovMediaInfo> mediaInfo);
@@ -142,7 +144,8 @@ private:
     // Proof of play: the start line is written once the item shows its content, and never for an
     // item that fails or leaves the screen before that.
     void logStartWhenShown(const QSharedPointer<JovAbstractMediaItem> &item);
-    static void writeStartLine(const QSharedPointer<JovMediaInfo> &node);
+    // Writes the start line of the item on screen and tells the content side it has played.
+    void noteShown(const QSharedPointer<JovMediaInfo> &node);
     void setCreating(bool creating);
     void releaseItems();
     void finish();

@@ -4,7 +4,10 @@
 #include "JovContentManager.h"
 #include "JovMediaInfo.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QImageWriter>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -80,6 +83,7 @@ public:
         connect(this, &FakeScreen::nextMediaItemChanged, manager, &Pyra::JovContentManager::onNextMediaItemChanged);
         connect(this, &FakeScreen::currentMediaItemChanged, manager, &Pyra::JovContentManager::onCurrentMediaItemChanged);
         connect(this, &FakeScreen::mediaItemStarted, manager, &Pyra::JovContentManager::onMediaItemStarted);
+        connect(this, &FakeScreen::mediaItemShown, manager, &Pyra::JovContentManager::onMediaItemShown);
         connect(this, &FakeScreen::mediaItemMediaEnded, manager, &Pyra::JovContentManager::onMediaItemMediaEnded);
         connect(this, &FakeScreen::mediaItemErrorOccured, manager, &Pyra::JovContentManager::onMediaItemErrorOccured);
     }
@@ -125,6 +129,7 @@ signals:
     void nextMediaItemChanged(NodePtr node, bool immediatry);
     void currentMediaItemChanged(NodePtr node);
     void mediaItemStarted(NodePtr node);
+    void mediaItemShown(NodePtr node);
     void mediaItemMediaEnded(NodePtr node);
     void mediaItemErrorOccured(NodePtr node, Pyra::JovDefs::MediaContainer container, QString reason);
 
@@ -166,8 +171,12 @@ private:
     void startItem(NodePtr node, bool)
     {
         record(QStringLiteral("start"), node);
-        emit mediaItemStarted(node);
         const QString name = nameOf(node);
+        // as the real screen side: an item whose content is on screen is told shown before started
+        const bool fails = failWhenCurrent.contains(name);
+        if (!fails)
+            emit mediaItemShown(node);
+        emit mediaItemStarted(node);
         if (failWhenCurrent.remove(name))
             QTimer::singleShot(10, this, [this, node]() {
                 emit mediaItemErrorOccured(node, Pyra::JovDefs::MediaContainer_Current, QStringLiteral("failed on screen"));
@@ -230,13 +239,29 @@ inline void applyTestDefaults(Pyra::JovConfig *config)
 
 // A folder below the temporary folder holding empty files of the given names, written an hour ago
 // (a file written in the last seconds may still be being copied in).
+// A file of the folder: pictures are real ones (a picture no decoder knows is passed over as
+// damaged), of the side given; anything else is empty.
+inline bool writeContentFile(const QString &filePath, int side = 2)
+{
+    const QByteArray suffix = QFileInfo(filePath).suffix().toLower().toLatin1();
+    QByteArray bytes;
+    if (QImageWriter::supportedImageFormats().contains(suffix) && suffix != "svg") {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        picture.save(&buffer, suffix.constData());
+    }
+    return TestSupport::writeFile(filePath, bytes);
+}
+
 inline QString makeFolder(const QTemporaryDir &dir, const QString &name, const QStringList &files)
 {
     const QString path = dir.filePath(name);
     QDir().mkpath(path);
     for (const QString &file : files) {
         const QString filePath = QDir(path).filePath(file);
-        TestSupport::writeFile(filePath, QByteArray());
+        writeContentFile(filePath);
         QFile written(filePath);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);

@@ -4,7 +4,9 @@
 #include "JovMediaItemIdManager.h"
 #include "TeskPdfImageProvider.h"
 
+#include <QImage>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtConcurrent>
@@ -217,32 +219,48 @@ private slots:
         QVERIFY(item.hasErrorOccured());
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).value<JovAbstractMediaItem *>(), &item);
+        // the view and the loader may both report one fault: it is told once
         QVERIFY(QMetaObject::invokeMethod(&item, "onErrorOccuredInItem", Q_ARG(QString, "bad")));
-        QCOMPARE(errors.count(), 2);
+        QCOMPARE(errors.count(), 1);
     }
 
+    // The providers run on QML's image threads; the item learns of it on its own thread: a picture
+    // given makes it ready, one that could not be given makes it fail with the provider's reason,
+    // before it is ever ready.
     void providersReachTheItemAcrossThreads()
     {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("good.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
         auto *images = new Pyra::JovImageProvider;
         auto *pages = new Lumo::TeskPdfImageProvider;
         JovMediaItemIdManager::setImageProvider(images);
         JovMediaItemIdManager::setPdfProvider(pages);
+        StepItem goodItem;
         StepItem imageItem;
         StepItem pageItem;
-        QSignalSpy imageReady(&imageItem, &JovAbstractMediaItem::isContentReadyChanged);
-        QSignalSpy pageReady(&pageItem, &JovAbstractMediaItem::isContentReadyChanged);
+        QSignalSpy goodReady(&goodItem, &JovAbstractMediaItem::isContentReadyChanged);
+        QSignalSpy imageFailed(&imageItem, &JovAbstractMediaItem::errorOccured);
+        QSignalSpy pageFailed(&pageItem, &JovAbstractMediaItem::errorOccured);
 
-        // the providers run on QML's image threads; the item learns of it on its own thread
         QFuture<void> done = QtConcurrent::run([&] {
             QSize size;
+            images->requestImage(QUrl::fromLocalFile(picture).toString() + "?qmiid=" + goodItem.id(), &size, QSize());
             images->requestImage("file:///no/such/file.png?qmiid=" + imageItem.id(), &size, QSize());
             pages->requestImage("file:///no/such/file.pdf?p=0&qmiid=" + pageItem.id(), &size, QSize());
         });
-        QVERIFY(imageReady.wait(5000));
-        QVERIFY(pageReady.count() == 1 || pageReady.wait(5000));
+        QVERIFY(goodReady.count() == 1 || goodReady.wait(5000));
+        QVERIFY(imageFailed.count() == 1 || imageFailed.wait(5000));
+        QVERIFY(pageFailed.count() == 1 || pageFailed.wait(5000));
         done.waitForFinished();
-        QVERIFY(imageItem.isContentReady());
-        QVERIFY(pageItem.isContentReady());
+        QVERIFY(goodItem.isContentReady());
+        QVERIFY(!goodItem.hasErrorOccured());
+        QVERIFY(!imageItem.isContentReady());
+        QVERIFY(imageItem.errorReason().contains(QLatin1String("/no/such/file.png")));
+        QVERIFY(!pageItem.isContentReady());
+        QVERIFY(pageItem.errorReason().contains(QLatin1String("/no/such/file.pdf")));
 
         JovMediaItemIdManager::setImageProvider(nullptr);
         JovMediaItemIdManager::setPdfProvider(nullptr);

@@ -244,7 +244,7 @@ void TestJovContentManager::damagedFilesAreSkippedOncePerPass()
     if (good.isEmpty()) {
         QVERIFY2(h.waitShown(QStringLiteral("<blank>"), 8000), qPrintable(h.fake.shown().join(' ')));
         // a good file that comes is found by the blank screen's next look
-        TestSupport::writeFile(QDir(path).filePath(QStringLiteral("z.png")), QByteArray());
+        writeContentFile(QDir(path).filePath(QStringLiteral("z.png")));
         good << QStringLiteral("z.png");
     }
     // passes of the folder so far: how often each good file has been on screen
@@ -288,7 +288,7 @@ void TestJovContentManager::changedFileIsTriedAgain()
     h.fake.failCreate.clear();
     const QString b = QDir(path).filePath(QStringLiteral("b.png"));
     if (newSize) {
-        QVERIFY(TestSupport::writeFile(b, QByteArrayLiteral("repaired")));
+        QVERIFY(writeContentFile(b, 3));
     } else {
         QFile file(b);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -337,8 +337,9 @@ void TestJovContentManager::onlyFileComesBackWhenItChanges()
     QCOMPARE(h.fake.errors.size(), 4);
     QVERIFY(h.fake.errors.at(0).contains(QDir::toNativeSeparators(a) + QStringLiteral(") cannot be made")));
     QVERIFY(h.fake.errors.at(1).startsWith(QStringLiteral("4:Nothing in the content folder can be played")));
-    QVERIFY(h.fake.errors.at(2).startsWith(QStringLiteral("4:The content folder plays again: ")));
-    QCOMPARE(h.fake.errors.at(3), QStringLiteral("4:The media file plays again: ") + QDir::toNativeSeparators(a));
+    // recoveries are information
+    QCOMPARE(h.fake.errors.at(2), QStringLiteral("2:The media file plays again: ") + QDir::toNativeSeparators(a));
+    QVERIFY(h.fake.errors.at(3).startsWith(QStringLiteral("2:The content folder plays again: ")));
 }
 
 // A folder that goes away: one line when that starts, one when it comes back, and no try of its
@@ -369,7 +370,7 @@ void TestJovContentManager::folderThatCannotBeReadHasOneLineEachWay()
     const int shownBefore = h.fake.shown().count(QStringLiteral("a.png"));
     QVERIFY(QTest::qWaitFor([&h, shownBefore]() { return h.fake.shown().count(QStringLiteral("a.png")) > shownBefore; }, 6000));
     QCOMPARE(h.fake.errors.size(), 2);
-    QVERIFY(h.fake.errors.last().startsWith(QStringLiteral("4:The content folder can be read again: ")));
+    QVERIFY(h.fake.errors.last().startsWith(QStringLiteral("2:The content folder can be read again: ")));
 }
 
 void TestJovContentManager::errorOfAnItemOffTheScreenKeepsTheWalk()

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,7 +55,7 @@ private slots:
     {
         const QString path = oldFile(QStringLiteral("a.png"));
         QVERIFY(!path.isEmpty());
-        JovFailedFiles files(First, Longest, Settle);
+        JovFailedFiles files(First, Longest, Settle, 0);
         qint64 t = now();
         QVERIFY(files.noteFailure(path, path, t));
         for (qint64 wait : { First, 2 * First, Longest, Longest }) {
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         if (change == QLatin1String("permissions"))
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        JovFailedFiles files(First, Longest, Settle);
+        JovFailedFiles files(First, Longest, Settle, 0);
         const qint64 failed = now();
         QVERIFY(files.noteFailure(path, path, failed));
         QVERIFY(files.isResting(path, failed + 10));
@@ -114,13 +115,13 @@ private slots:
         QVERIFY(!files.isResting(path, changed + Settle));
     }
 
-    // A file that fails while it is being written (copied in) is not logged; it is tried again as
-    // soon as it keeps still, and a failure then is its first line.
+    // A file that fails while it is being written (copied in) is not logged; it is tried again after
+    // the settle time, and a failure once it keeps still is its first line.
     void failureWhileWrittenIsNotLogged()
     {
         const QString path = m_dir.filePath(QStringLiteral("copied.mp4"));
         QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("first part")));
-        JovFailedFiles files(First, Longest, Settle);
+        JovFailedFiles files(First, Longest, Settle, 0);
         const qint64 failed = now();
         QVERIFY(!files.noteFailure(path, path, failed));
         QVERIFY(files.isResting(path, failed));
@@ -138,12 +139,94 @@ private slots:
         QVERIFY(!files.contains(path));
     }
 
+    // A file another program rewrites all the time never keeps still: a failed read of it is tried
+    // again after the settle time however often it changes, with no line; only when it has kept
+    // failing for the first retry time is it logged, once, and then it is tried at the latest when
+    // its back-off ends, which does not grow while the file keeps changing.
+    void fileThatNeverKeepsStill()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("feed.png"));
+        JovFailedFiles files(First, Longest, Settle, 0);
+        int n = 0;
+        // written again just before the moment given
+        auto rewrite = [&](qint64 at) {
+            return TestSupport::writeFile(path, QByteArray(100 + n++, 'x')) && setModified(path, at - 10);
+        };
+        qint64 t = now();
+        const qint64 start = t;
+        QVERIFY(rewrite(t));
+        QVERIFY(!files.noteFailure(path, path, t));
+        while (t + Settle - start < First) {
+            QVERIFY(rewrite(t + Settle - 1));
+            QVERIFY(files.isResting(path, t + Settle - 1));
+            t += Settle;
+            QVERIFY(rewrite(t));
+            QVERIFY(!files.isResting(path, t));
+            QVERIFY(!files.noteFailure(path, path, t));
+        }
+        // kept failing: its line, and the first back-off
+        t += Settle;
+        QVERIFY(rewrite(t));
+        QVERIFY(files.noteFailure(path, path, t));
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(rewrite(t + First - 1));
+            QVERIFY(files.isResting(path, t + First - 1));
+            t += First;
+            QVERIFY(rewrite(t));
+            QVERIFY(!files.isResting(path, t));
+            QVERIFY(!files.noteFailure(path, path, t));
+        }
+        // a good read at last: forgotten, with the line that says it plays again
+        QVERIFY(files.notePlayed(path));
+    }
+
+    // A try that came because the file changed does not double the back-off; one that came because
+    // the back-off ran out on an unchanged file does.
+    void onlyAnUnchangedFileBacksOffFurther()
+    {
+        const QString path = oldFile(QStringLiteral("mended-badly.png"));
+        QVERIFY(!path.isEmpty());
+        JovFailedFiles files(First, Longest, Settle, 0);
+        const qint64 t = now();
+        QVERIFY(files.noteFailure(path, path, t));
+        QVERIFY(setModified(path, t - 3600 * 1000 + 5));
+        QVERIFY(!files.isResting(path, t + 1));
+        QVERIFY(!files.noteFailure(path, path, t + 1));
+        QVERIFY(files.isResting(path, t + 1 + First - 1));
+        QVERIFY(!files.isResting(path, t + 1 + First));
+        QVERIFY(!files.noteFailure(path, path, t + 1 + First));
+        QVERIFY(files.isResting(path, t + 1 + 3 * First - 1));
+        QVERIFY(!files.isResting(path, t + 1 + 3 * First));
+    }
+
+    // Files that fail together do not all come due together: each is given up to a quarter of
+    // its back-off more, by name.
+    void triesAreSpreadOut()
+    {
+        JovFailedFiles files(First, Longest, Settle);
+        const qint64 t = now();
+        QList<QString> paths;
+        for (int i = 0; i < 40; ++i) {
+            paths << oldFile(QStringLiteral("spread-%1.png").arg(i));
+            QVERIFY(files.noteFailure(paths.last(), paths.last(), t));
+        }
+        QSet<qint64> dueTimes;
+        for (const QString &path : std::as_const(paths)) {
+            qint64 due = t + First;
+            while (files.isResting(path, due))
+                due += 10;
+            QVERIFY2(due <= t + First + First / 4 + 10, qPrintable(path));
+            dueTimes.insert(due);
+        }
+        QVERIFY2(dueTimes.size() >= 10, qPrintable(QString::number(dueTimes.size())));
+    }
+
     // A time far ahead of the clock does not hold a file back.
     void fileTimeAheadOfTheClock()
     {
         const QString path = oldFile(QStringLiteral("ahead.png"));
         QVERIFY(setModified(path, now() + 3600 * 1000));
-        JovFailedFiles files(First, Longest, Settle);
+        JovFailedFiles files(First, Longest, Settle, 0);
         QVERIFY(files.noteFailure(path, path, now()));
     }
 
@@ -152,36 +235,46 @@ private slots:
     {
         const QString path = oldFile(QStringLiteral("clock.png"));
         QVERIFY(!path.isEmpty());
-        JovFailedFiles files(First, Longest, Settle);
+        JovFailedFiles files(First, Longest, Settle, 0);
         const qint64 failed = now();
         QVERIFY(files.noteFailure(path, path, failed));
         QVERIFY(files.isResting(path, failed + First - 1));
         QVERIFY(!files.isResting(path, failed - 24 * 3600 * 1000));
     }
 
-    // Playing forgets a file and says whether its failure was logged; gone files are forgotten.
+    // Playing forgets a file and says whether its failure was logged. A file that has gone is
+    // forgotten after the longest retry time; put back sooner, it keeps its line.
     void playedAndGoneFilesAreForgotten()
     {
         const QString logged = oldFile(QStringLiteral("logged.png"));
         const QString quiet = m_dir.filePath(QStringLiteral("quiet.png"));
         QVERIFY(TestSupport::writeFile(quiet, QByteArrayLiteral("being written")));
         const QString gone = oldFile(QStringLiteral("gone.png"));
-        JovFailedFiles files(First, Longest, Settle);
+        const QString back = oldFile(QStringLiteral("back.png"));
+        JovFailedFiles files(First, Longest, Settle, 0);
         const qint64 t = now();
         QVERIFY(files.noteFailure(logged, logged, t));
         QVERIFY(!files.noteFailure(quiet, quiet, t));
         QVERIFY(files.noteFailure(QStringLiteral("%1#2").arg(gone), gone, t));
-        QCOMPARE(files.size(), 3);
+        QVERIFY(files.noteFailure(back, back, t));
+        QCOMPARE(files.size(), 4);
 
         QVERIFY(QFile::remove(gone));
-        files.prune();
-        QCOMPARE(files.size(), 2);
+        QVERIFY(QFile::remove(back));
+        files.prune(t);
+        files.prune(t + Longest / 2);
+        QCOMPARE(files.size(), 4);
+        // put back mended: it plays again, with its line
+        QVERIFY(TestSupport::writeFile(back, QByteArrayLiteral("mended")));
+        files.prune(t + Longest);
+        QCOMPARE(files.size(), 3);
         QVERIFY(!files.contains(QStringLiteral("%1#2").arg(gone)));
+        QVERIFY(files.notePlayed(back));
         QVERIFY(files.notePlayed(logged));
         QVERIFY(!files.notePlayed(quiet));
         QVERIFY(!files.notePlayed(logged));
         QCOMPARE(files.size(), 0);
-        // a file that comes back under the same name starts afresh
+        // a file that comes back after that starts afresh
         QVERIFY(TestSupport::writeFile(gone, QByteArrayLiteral("broken")));
         QVERIFY(!files.isResting(gone, t));
     }

@@ -237,8 +237,11 @@ private slots:
         QSignalSpy ready(item.get(), &JovAbstractMediaItem::isContentReadyChanged);
         QSignalSpy errors(item.get(), &JovAbstractMediaItem::errorOccured);
         QVERIFY(item->createVisualItem());
-        QVERIFY(ready.wait(2000));
-        QTRY_COMPARE(errors.count(), 1);
+        // it fails without ever counting as ready, and once, though the view reports it too
+        QVERIFY(errors.wait(2000));
+        QTRY_VERIFY(item->visualItem()->property("status").toInt() == 3);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(ready.count(), 0);
         QVERIFY(item->hasErrorOccured());
         // the image provider's reason, not the view's
         QCOMPARE(item->errorReason(), QStringLiteral("The image file cannot be opened: ") + path("missing.png"));
