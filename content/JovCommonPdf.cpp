@@ -24,8 +24,9 @@ int JovCommon::getPdfPageCount(QString &path)
     const qint64 size = file.size();
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
 
+    // a count taken from this very file is trusted, 0 too: a damaged document is read once a change
     const Lumo::TeskPdfCache::Info cached = Lumo::TeskPdfCache::getInfo(key);
-    if (!cached.isNull() && cached.isMatch(size, modified))
+    if (cached.modified.isValid() && cached.isMatch(size, modified))
         return int(cached.count);
 
     QFile pdfFile(key);
@@ -43,7 +44,10 @@ int JovCommon::getPdfPageCount(QString &path)
 
     QMutexLocker pdfLock(Lumo::TeskPdf::globalLocker());
     Lumo::TeskPdf pdf;
-    const int count = pdf.load(bytes.constData(), int(bytes.size()), QString()) ? pdf.pageCount() : 0;
+    // bytes without a single object hold no page; the engine keeps a little memory for every
+    // document it fails to open, so it is not asked
+    const bool hasObjects = bytes.indexOf("obj", 5) >= 0;
+    const int count = hasObjects && pdf.load(bytes.constData(), int(bytes.size()), QString()) ? pdf.pageCount() : 0;
     Lumo::TeskPdfCache::insertInfo(key, { unsigned(qMax(count, 0)), size, modified });
     return count;
 }

@@ -191,7 +191,10 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
 
     const QString path = url.toLocalFile();
     auto document = std::make_unique<QPdfDocument>();
-    if (path.isEmpty() || document->load(path) != QPdfDocument::Error::None) {
+    // a document already found without pages is not opened again while it stays as it was
+    if (path.isEmpty() || knownEmpty(path) || document->load(path) != QPdfDocument::Error::None) {
+        if (!path.isEmpty())
+            noteCount(path, 0);
         emit imageFailed(
             query.itemId, tr("The PDF file cannot be loaded: %1").arg(path.isEmpty() ? url.toString() : path));
         return {};
@@ -207,9 +210,7 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
         if (page < 0)
             page = 0;
 
-        const QFileInfo file(path);
-        TeskPdfCache::insertInfo(path,
-            { unsigned(qMax(count, 0)), file.size(), file.fileTime(QFileDevice::FileModificationTime) });
+        noteCount(path, count);
 
         const QSizeF pageSize = document->pagePointSize(page);
         const QSize screen = screenSize();
@@ -242,6 +243,21 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
     const QSize target = completedRequest(requestedSize, composed.size());
     *size = target;
     return composed.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+bool TeskPdfImageProvider::knownEmpty(const QString &path)
+{
+    const QFileInfo file(path);
+    const TeskPdfCache::Info cached = TeskPdfCache::getInfo(path);
+    return cached.count == 0 && cached.modified.isValid()
+        && cached.isMatch(file.size(), file.fileTime(QFileDevice::FileModificationTime));
+}
+
+void TeskPdfImageProvider::noteCount(const QString &path, int count)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        TeskPdfCache::insertInfo(path, { unsigned(qMax(count, 0)), file.size(), file.fileTime(QFileDevice::FileModificationTime) });
 }
 
 QPixmap TeskPdfImageProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
@@ -295,9 +311,13 @@ int TeskPdfImageProvider::getPageCount(const QString &path)
     if (cached.isMatch(fileSize, modified))
         return int(cached.count);
 
-    QPdfDocument document;
-    if (document.load(url.toLocalFile()) != QPdfDocument::Error::None)
+    if (cached.modified.isValid() && cached.count == 0)
         return 0;
+    QPdfDocument document;
+    if (document.load(url.toLocalFile()) != QPdfDocument::Error::None) {
+        TeskPdfCache::insertInfo(key, { 0, fileSize, modified });
+        return 0;
+    }
     const int count = document.pageCount();
     document.close();
     TeskPdfCache::insertInfo(key, { unsigned(qMax(count, 0)), fileSize, modified });

@@ -518,15 +518,21 @@ void JovContentManager::armChange()
 void JovContentManager::onVideoRuleChanged()
 {
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
-    if (m_state != JovDefs::PlayingState_Started || !current || current->type() != JovDefs::MediaType_Video)
+    const bool paused = m_state == JovDefs::PlayingState_Paused;
+    if ((m_state != JovDefs::PlayingState_Started && !paused) || !current
+        || current->type() != JovDefs::MediaType_Video)
         return;
+    // while paused, what is armed here is kept for the resume
     if (get(m_nextLock, m_next)) {
         armChange();
         return;
     }
     // nothing on its way yet: the next node is prepared at half the preload time of the new rule
-    if (m_preloadTimer && m_preloadTimer->isActive())
-        armPreloadTimer(clampInterval(timesOf(current).preload / 2 - shownTime()));
+    const int preload = clampInterval(timesOf(current).preload / 2 - shownTime());
+    if (paused && m_remainingPreloadTime > 0)
+        m_remainingPreloadTime = qMax(preload, 1);
+    else if (!paused && m_preloadTimer && m_preloadTimer->isActive())
+        armPreloadTimer(preload);
 }
 
 void JovContentManager::changeToNext()
@@ -596,7 +602,15 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
         m_nothingPlays = false;
         emit errorOccured(tr("The content folder plays again: %1").arg(rootPath()), JovCommon::ErrorCode_Information);
     }
+    const bool resumed = m_state == JovDefs::PlayingState_Paused;
     setState(JovDefs::PlayingState_Started);
+    // a next node that is ready or on its way is not prepared a second time
+    if (resumed && get(m_nextLock, m_next)) {
+        armChange();
+        return;
+    }
+    if (resumed && (get(m_preparingLock, m_preparing) || get(m_preparedLock, m_prepared)))
+        return;
     armPreloadTimer(clampInterval(timesOf(current).preload / 2));
 }
 

@@ -3,6 +3,7 @@
 #include "JovCommon.h"
 #include "JovConfig.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,14 @@ namespace Pyra {
 
 namespace {
 Q_LOGGING_CATEGORY(lcContentTree, "vistrela.playback.tree")
+
+// a folder changed less than this before its listing is listed again at the next look
+constexpr qint64 ListingTrustMs = 2000;
+
+qint64 msOf(const QDateTime &time)
+{
+    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+}
 }
 
 JovMediaInfo::JovMediaInfo(QObject *parent)
@@ -116,14 +125,24 @@ void JovMediaInfo::updateChildren()
         updatePdfChildren();
         return;
     }
-    if (!QFileInfo(m_uri).isDir()) {
+    const QFileInfo folder(m_uri);
+    if (!folder.isDir()) {
         // a folder whose directory has gone keeps its last children
         if (m_type != JovDefs::MediaType_Folder) {
             m_type = JovCommon::getMediaTypeByName(m_uri);
             m_children.clear();
         }
+        m_relist = true;
         return;
     }
+    const FolderStamp stamp { msOf(folder.lastModified()), msOf(folder.metadataChangeTime()) };
+    const bool allPages = showsAllPdfPages();
+    if (!m_relist && stamp == m_listed && allPages == m_listedAllPages)
+        return;
+    // a change made in the moment of the listing may leave the folder's times as they are
+    m_relist = QDateTime::currentMSecsSinceEpoch() - qMax(stamp.modified, stamp.statusChanged) < ListingTrustMs;
+    m_listed = stamp;
+    m_listedAllPages = allPages;
 
     QMap<int, QSharedPointer<JovMediaInfo>> keptOnlyOnce;
     QHash<QString, QSharedPointer<JovMediaInfo>> keptByUri;
@@ -139,7 +158,6 @@ void JovMediaInfo::updateChildren()
 
     const QFileInfoList entries = JovCommon::getSortedEntryList(
         m_uri, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, true);
-    const bool allPages = showsAllPdfPages();
     const bool isRoot = m_depth == 0;
     if (isRoot)
         m_shufflePool.clear();
@@ -236,6 +254,7 @@ QSharedPointer<JovMediaInfo> JovMediaInfo::firstMediaInfoChild()
         QSharedPointer<JovMediaInfo> first = m_children.first();
         if (first->m_onlyOnce) {
             first->m_used = true;
+            m_relist = true;
             updateChildren();
             return first;
         }
@@ -285,8 +304,10 @@ QSharedPointer<JovMediaInfo> JovMediaInfo::nextMediaInfoChild(
         const QSharedPointer<JovMediaInfo> candidate = m_children.at(n);
         if (!candidate)
             return {};
-        if (candidate->m_onlyOnce)
+        if (candidate->m_onlyOnce) {
             candidate->m_used = true;
+            m_relist = true;
+        }
         if (candidate->m_type != JovDefs::MediaType_Folder)
             return candidate;
         if (m_config && candidate->m_depth < folderDepth()) {
@@ -343,6 +364,7 @@ QSharedPointer<JovMediaInfo> JovMediaInfo::takeShuffled(const QSharedPointer<Jov
 {
     if (m_shufflePool.isEmpty()) {
         m_picked.clear();
+        m_relist = true;
         updateChildren();
         if (m_shufflePool.isEmpty())
             return {};

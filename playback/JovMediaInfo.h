@@ -19,8 +19,8 @@ class JovConfig;
 
 // One node of the content tree: a folder, a file, a page of a PDF document, or the start-up and
 // blank nodes. Always owned through QSharedPointer; a parent holds its children strongly and a
-// child its parent weakly. Folder nodes re-list their directory whenever the walk asks them for a
-// child. Built and walked on the content manager's thread only; the GUI thread reads the fields
+// child its parent weakly. Folder nodes look at their directory whenever the walk asks them for a
+// child, and list it again when it has changed. Built and walked on the content manager's thread only; the GUI thread reads the fields
 // that are fixed when the node is made, plus mediaSelfDuration, pageCount and the position path
 // taken by updateRelationId before the node is handed over.
 class JovMediaInfo : public QObject
@@ -104,6 +104,22 @@ private:
     QList<QSharedPointer<JovMediaInfo>> m_children;
     QWeakPointer<JovMediaInfo> m_parent;
     QWeakPointer<JovMediaInfo> m_self;
+
+    // What a folder looked like when it was last listed: a listing stays good while the folder's
+    // times stay as they were (entries added, removed or renamed change them).
+    struct FolderStamp
+    {
+        qint64 modified = 0;
+        qint64 statusChanged = 0;
+        bool operator==(const FolderStamp &other) const
+        {
+            return modified == other.modified && statusChanged == other.statusChanged;
+        }
+    };
+    FolderStamp m_listed;
+    bool m_listedAllPages = false;
+    // the next refresh lists the folder whatever its times say
+    bool m_relist = true;
 
     // root only: the current shuffle round
     QList<QSharedPointer<JovMediaInfo>> m_shufflePool;

@@ -572,6 +572,8 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
     if (!m_current)
         return;
     const QSharedPointer<JovAbstractMediaItem> item = m_current;
+    // a paused item that goes on has had its start line
+    const bool resumed = item->state() & JovDefs::PlayingState_Paused;
     item->setZOrder(7);
     if (qobject_cast<JovVideoItem *>(item.data()))
         item->setVisible(show);
@@ -586,7 +588,8 @@ void JovScreenManager::doStartMediaItem(const QSharedPointer<JovMediaInfo> &node
     const auto shown = item->mediaInfo();
     if (shown)
         qCDebug(lcScreen).noquote() << "MediaItem Started: " + shown->uri();
-    logStartWhenShown(item);
+    if (!resumed)
+        logStartWhenShown(item);
     emit mediaItemStarted(shown);
 }
 

@@ -122,8 +122,40 @@ private slots:
         QCOMPARE(count(file), 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(1).toUInt(), 0u);
-        // A count of 0 is never trusted: the file is read again.
+    }
+
+    void damagedDocumentIsReadOncePerChange_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("no objects") << QByteArray("%PDF-1.4\nnot really\n");
+        QTest::newRow("objects of nothing") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nbroken");
+    }
+
+    // A count of 0 is trusted while the file keeps its size and time, as any count is: a good
+    // document written in its place with both kept is not read; with a new time it is.
+    void damagedDocumentIsReadOncePerChange()
+    {
+        QFETCH(QByteArray, damaged);
+        const QString file = path(QStringLiteral("damaged-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(rewrite(file, 2, 0));
+        QFile good(file);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray document = good.readAll();
+        good.close();
+        QVERIFY(document.size() > damaged.size());
+        QVERIFY(PdfFixtures::writeFile(file, damaged + QByteArray(document.size() - damaged.size(), ' ')));
+        const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
+        const auto setTime = [&file](const QDateTime &at) {
+            QFile handle(file);
+            return handle.open(QIODevice::ReadWrite) && handle.setFileTime(at, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(setTime(time));
         QCOMPARE(count(file), 0);
+        QVERIFY(PdfFixtures::writeFile(file, document));
+        QVERIFY(setTime(time));
+        QCOMPARE(count(file), 0);
+        QVERIFY(setTime(time.addSecs(1)));
+        QCOMPARE(count(file), 2);
     }
 
     void headerCheck_data()

@@ -11,6 +11,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <sys/time.h>
+
 using Pyra::JovConfig;
 using Pyra::JovMediaInfo;
 using NodePtr = QSharedPointer<JovMediaInfo>;
@@ -28,6 +30,7 @@ private slots:
     void deletingContinuesWithSuccessor_data();
     void deletingContinuesWithSuccessor();
     void addedFileJoinsTheWalk();
+    void changesOfAFolderListedBeforeJoinTheWalk();
     void onlyOnceNodeIsHandedOutOnce();
     void emptyAndMissingFolders();
     void onePagePdfHasNoPages();
@@ -227,6 +230,35 @@ void TestJovMediaInfo::addedFileJoinsTheWalk()
     QCOMPARE(label(third), QStringLiteral("a4.png"));
     // nodes keep their identity across refreshes
     QCOMPARE(step(root, third), first);
+}
+
+// A folder is listed again only when it has changed: a folder whose times are old is not listed at
+// every step, and a file added, renamed or removed there still shows at the next step.
+void TestJovMediaInfo::changesOfAFolderListedBeforeJoinTheWalk()
+{
+    makeFiles({ "a1.png", "a2.png", "a3.png" });
+    const auto makeOld = [this] {
+        const QByteArray path = QFile::encodeName(m_dir->path());
+        const timeval hourAgo[2] = { { time(nullptr) - 3600, 0 }, { time(nullptr) - 3600, 0 } };
+        return utimes(path.constData(), hourAgo) == 0;
+    };
+    QVERIFY(makeOld());
+    const NodePtr root = makeRoot(m_dir->path());
+    NodePtr current = root->firstMediaInfoChild();
+    QCOMPARE(label(current), QStringLiteral("a1.png"));
+
+    makeFiles({ "a15.png" });
+    current = step(root, current);
+    QCOMPARE(label(current), QStringLiteral("a2.png"));
+    QVERIFY(makeOld());
+    current = step(root, current);
+    QCOMPARE(label(current), QStringLiteral("a3.png"));
+    QVERIFY(QFile::rename(m_dir->filePath(QStringLiteral("a1.png")), m_dir->filePath(QStringLiteral("a4.png"))));
+    current = step(root, current);
+    QCOMPARE(label(current), QStringLiteral("a4.png"));
+    QVERIFY(makeOld());
+    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("a15.png"))));
+    QCOMPARE(walk(root, 4), (QStringList { "a2.png", "a3.png", "a4.png", "a2.png" }));
 }
 
 void TestJovMediaInfo::onlyOnceNodeIsHandedOutOnce()

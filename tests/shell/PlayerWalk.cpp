@@ -152,8 +152,11 @@ bool Player::start(const QString &contentFolder, qint64 duration, const std::fun
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     // taskset runs the player in its own place, so the process is the player
-    PlayerProcess::startAsOrdinaryUser(
-        m_process, wrapper + QStringList { QStringLiteral(VISTRELA_PROGRAM), QStringLiteral("--withoutSplashScreen") });
+    QStringList command = wrapper + QStringList { QStringLiteral(VISTRELA_PROGRAM), QStringLiteral("--withoutSplashScreen") };
+    // VISTRELA_TEST_PLAYER_OUTPUT=1 keeps the player's debug output on the test's error output
+    if (qEnvironmentVariableIntValue("VISTRELA_TEST_PLAYER_OUTPUT"))
+        command << QStringLiteral("--noSilent");
+    PlayerProcess::startAsOrdinaryUser(m_process, command);
     return PlayerProcess::waitForServer(JovConfig::CONFIG_ID_MAIN);
 }
 

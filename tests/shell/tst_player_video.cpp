@@ -2,12 +2,14 @@
 // process while a clip plays keeps the walk going, and a clip whose stream asks for a quarter turn is
 // shown turned on either media back end.
 #include "JovConfig.h"
+#include "JovIpcCommand.h"
 #include "PlayerProcess.h"
 #include "PlayerWalk.h"
 #include "VideoFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -142,6 +144,44 @@ private slots:
         qInfo("after the switch: %d clip, %d red and %d green starts in %lld ms", starts(clipName) - clipBefore,
             starts(pictures.first()) - redBefore, starts(pictures.last()) - greenBefore, clock.elapsed());
         QVERIFY2(walked, qPrintable(contentStartPaths(mainLog()).join(' ')));
+        quitPlayer();
+    }
+
+    // A picture, a 20 s clip that runs to its end and a picture, 3 s an item: 12 s into the clip a
+    // click into the window pauses the player while its bars show, another process switches "video
+    // runs to its end" off, and when the bars have hidden again the player goes on: the next item is
+    // the picture after the clip.
+    void runToEndSwitchedOffWhileAClipIsPaused()
+    {
+        const QString id = JovConfig::CONFIG_ID_MAIN;
+        const QString clipName = QStringLiteral("2-long.mp4");
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("1-red.png")), Qt::red));
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("3-green.png")), Qt::green));
+        QVERIFY(VideoFixtures::makeClip(content(clipName), VideoFixtures::Clip { 20000, 160, 120, 25, false }));
+        QVERIFY(m_player.start(content(), 3000, [](JovConfig &config) {
+            config.setVideoUseOwnDuration(true);
+            config.setExtractingDurationEmbeddedInName(false);
+        }));
+        QVERIFY2(QTest::qWaitFor([&clipName] { return starts(clipName) > 0; }, 30000),
+            qPrintable(contentStartPaths(mainLog()).join(' ')));
+        const int startsBefore = contentStartPaths(mainLog()).size();
+        // the clip plays on for 12 s, past the display time its picture would have
+        QElapsedTimer clip;
+        clip.start();
+        QVERIFY(QTest::qWaitFor([&clip] { return clip.elapsed() >= 12000; }, 13000));
+        const auto playing = [&id] { return request(id, JovIpcCommand::Cmd_GetPlayingStatus).toInt(); };
+        QVERIFY(click(WindowRect.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(playing() & JovDefs::PlayingState_Paused, 5000);
+        JovConfig config;
+        config.setDirPath(dataFolder());
+        QVERIFY(config.load(nullptr));
+        config.setVideoUseOwnDuration(false);
+        QVERIFY(config.save(nullptr));
+        // the bars hide a few seconds after the click, and playing goes on
+        QTRY_VERIFY_WITH_TIMEOUT(playing() & JovDefs::PlayingState_Started, 30000);
+        QVERIFY(QTest::qWaitFor([startsBefore] { return contentStartPaths(mainLog()).size() > startsBefore; }, 20000));
+        const QStringList after = contentStartPaths(mainLog()).mid(startsBefore);
+        QCOMPARE(QFileInfo(after.first()).fileName(), QStringLiteral("3-green.png"));
         quitPlayer();
     }
 
