@@ -29,6 +29,8 @@ const QString MatrixCoefficients = QStringLiteral("matrix_coefficients");
 constexpr qint64 ColourReadBlockSize = 7 * 188;
 // a parser asking to seek again and again never ends the read otherwise
 constexpr int ColourReadMaxSeeks = 1024;
+// what a look for a file's streams reads at most
+constexpr qint64 MediaProbeMaxBytes = 8 * 1024 * 1024;
 
 QCollator naturalOrderCollator()
 {
@@ -351,6 +353,58 @@ bool mediaInfoLoaded()
 } // namespace
 
 namespace {
+// Feeds the file to MediaInfoLib until the parser has what it needs, going where it asks, reading at
+// most maxBytes (-1: no bound). False when the file cannot be opened; whether the parser came to
+// an end of its own (finished, or the whole file read) goes to complete.
+bool feedFile(MediaInfoDLL::MediaInfo &info, const QString &path, qint64 maxBytes, bool *complete = nullptr)
+{
+    QFile file(JovCommon::normalizeToFilePath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        info.Open_Buffer_Init();
+        info.Open_Buffer_Finalize();
+        return false;
+    }
+    const auto fileSize = MediaInfo_int64u(file.size());
+    info.Open_Buffer_Init(fileSize, 0);
+    QByteArray block(ColourReadBlockSize, Qt::Uninitialized);
+    int seeks = 0;
+    qint64 total = 0;
+    bool done = false;
+    for (;;) {
+        if (maxBytes >= 0 && total >= maxBytes)
+            break;
+        const qint64 read = file.read(block.data(), block.size());
+        if (read <= 0) {
+            done = file.atEnd();
+            break;
+        }
+        total += read;
+        const size_t status = info.Open_Buffer_Continue(reinterpret_cast<MediaInfo_int8u *>(block.data()), size_t(read));
+        // bit 3: the parser needs no more data; 0 only means not recognised yet (a transport
+        // stream needs several blocks)
+        if (status & 0x08) {
+            done = true;
+            break;
+        }
+        // headers may sit anywhere (a MOV/MP4 index at the end): go where the parser asks
+        const MediaInfo_int64u target = info.Open_Buffer_Continue_GoTo_Get();
+        if (target == MediaInfo_int64u(-1))
+            continue;
+        if (target >= fileSize) {
+            done = true;
+            break;
+        }
+        if (++seeks > ColourReadMaxSeeks || !file.seek(qint64(target)))
+            break;
+        info.Open_Buffer_Init(fileSize, target);
+    }
+    file.close();
+    info.Open_Buffer_Finalize();
+    if (complete)
+        *complete = done;
+    return true;
+}
+
 // The named fields of the first video stream (empty when MediaInfoLib is missing or says nothing).
 QMap<QString, QString> videoFields(const QString &path, const QStringList &keys)
 {
@@ -360,36 +414,7 @@ QMap<QString, QString> videoFields(const QString &path, const QStringList &keys)
     if (!mediaInfoLoaded())
         return result;
     MediaInfoDLL::MediaInfo info;
-    QFile file(JovCommon::normalizeToFilePath(path));
-    if (file.open(QIODevice::ReadOnly)) {
-        const auto fileSize = MediaInfo_int64u(file.size());
-        info.Open_Buffer_Init(fileSize, 0);
-        QByteArray block(ColourReadBlockSize, Qt::Uninitialized);
-        int seeks = 0;
-        for (;;) {
-            const qint64 read = file.read(block.data(), block.size());
-            if (read <= 0)
-                break;
-            const size_t status
-                = info.Open_Buffer_Continue(reinterpret_cast<MediaInfo_int8u *>(block.data()), size_t(read));
-            // bit 3: the parser needs no more data; 0 only means not recognised yet (a
-            // transport stream needs several blocks)
-            if (status & 0x08)
-                break;
-            // headers may sit anywhere (a MOV/MP4 index at the end): go where the parser asks
-            const MediaInfo_int64u target = info.Open_Buffer_Continue_GoTo_Get();
-            if (target == MediaInfo_int64u(-1))
-                continue;
-            if (target >= fileSize || ++seeks > ColourReadMaxSeeks || !file.seek(qint64(target)))
-                break;
-            info.Open_Buffer_Init(fileSize, target);
-        }
-        file.close();
-    } else {
-        info.Open_Buffer_Init();
-    }
-    info.Open_Buffer_Finalize();
-
+    feedFile(info, path, -1);
     for (const QString &key : keys) {
         const MediaInfoDLL::String value
             = info.Get(MediaInfoDLL::Stream_Video, 0, key.toStdWString(), MediaInfoDLL::Info_Text);
@@ -398,6 +423,20 @@ QMap<QString, QString> videoFields(const QString &path, const QStringList &keys)
     return result;
 }
 } // namespace
+
+bool JovCommon::mayHoldMediaStreams(const QString &path)
+{
+    if (!mediaInfoLoaded())
+        return QFileInfo(normalizeToFilePath(path)).isReadable();
+    MediaInfoDLL::MediaInfo info;
+    bool complete = false;
+    if (!feedFile(info, path, MediaProbeMaxBytes, &complete))
+        return false;
+    if (info.Count_Get(MediaInfoDLL::Stream_Video) > 0 || info.Count_Get(MediaInfoDLL::Stream_Audio) > 0)
+        return true;
+    // a parser cut short may not have come to the streams yet
+    return !complete;
+}
 
 QMap<QString, QString> JovCommon::getVideoColorFormats(const QString &path)
 {

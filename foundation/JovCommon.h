@@ -68,6 +68,9 @@ public:
     // Degrees (0, 90, 180 or 270) the video's picture is turned clockwise when shown, as its stream
     // says; 0 when it says nothing.
     [[nodiscard]] static int getVideoRotation(const QString &path);
+    // False when the media file surely holds nothing to play: it cannot be read, or MediaInfoLib
+    // has read it through and found neither a video nor an audio stream. Reads at most a few MB.
+    [[nodiscard]] static bool mayHoldMediaStreams(const QString &path);
 
     // Pages of a local PDF file, answered through the process-wide page-count cache while the file
     // is unchanged; 0 when it cannot be counted. Defined by the content library (vistrela_content).

@@ -614,8 +614,8 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
     armPreloadTimer(clampInterval(timesOf(current).preload / 2));
 }
 
-// Failed files that come due are tried in the first half of the time the current item has left;
-// the rest wait for a later turn, so that tries never hold good content back.
+// Tries of files that fail may take the first half of the time the current item has left; what
+// fails after that waits for a later turn, so that tries never hold good content back.
 void JovContentManager::startChain(const QSharedPointer<JovMediaInfo> &current)
 {
     m_chainClock.start();
@@ -630,7 +630,7 @@ void JovContentManager::onPreloadContentTimerTimeout()
 {
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
     startChain(current);
-    const QSharedPointer<JovMediaInfo> next = nextPlayable(current, true);
+    const QSharedPointer<JovMediaInfo> next = nextPlayable(current);
     // nothing to play: the blank on screen stays and the folder is looked at again a little later
     if (isBlank(current) && isBlank(next)) {
         armPreloadTimer(BlankRecheckInterval);
@@ -644,57 +644,46 @@ bool JovContentManager::hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo)
     return mediaInfo && m_failed.contains(mediaInfo);
 }
 
-QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue)
+QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)
 {
     if (!checkRootReadable())
         return createBlankMediaInfo();
     m_failedFiles.prune(now());
     QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
-    // a failed file that is due but has to wait for a later turn, in case nothing else plays
-    QSharedPointer<JovMediaInfo> firstDue;
-    for (qsizetype passed = 0;; ++passed) {
-        const Pass pass = passOf(node, retryDue);
-        if (pass == Pass::Play)
-            break;
-        if (pass == Pass::Due && !firstDue)
-            firstDue = node;
-        // more nodes in a row passed over than have failed: the walk went round without a good one
+    for (qsizetype passed = 0; !isPlayable(node); ++passed) {
+        // more resting nodes in a row than have failed: the walk went round without a good one
         if (passed >= m_failed.size() + m_failedFiles.size()) {
-            node = firstDue;
-            break;
+            if (!m_nothingPlays) {
+                m_nothingPlays = true;
+                emit errorOccured(
+                    tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
+                    JovCommon::ErrorCode_Warning);
+            }
+            return createBlankMediaInfo();
         }
         node = getNextMediaInfo(node);
     }
-    if (node)
-        return node;
-    if (!m_nothingPlays) {
-        m_nothingPlays = true;
-        emit errorOccured(tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
-            JovCommon::ErrorCode_Warning);
-    }
-    return createBlankMediaInfo();
+    return node;
 }
 
-JovContentManager::Pass JovContentManager::passOf(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue)
+bool JovContentManager::isPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)
 {
     if (!mediaInfo)
-        return Pass::Resting;
+        return true;
     // the start-up and blank nodes have no file to wait for
     if (mediaInfo->onlyOnce())
-        return hasFailed(mediaInfo) ? Pass::Resting : Pass::Play;
+        return !hasFailed(mediaInfo);
     const QString key = failureKey(mediaInfo);
     const qint64 time = now();
     if (m_failedFiles.isResting(key, time))
-        return Pass::Resting;
-    if (!retryDue && m_failedFiles.contains(key))
-        return Pass::Due;
+        return false;
     QString reason;
     if (cannotBeShown(mediaInfo, &reason)) {
         if (m_failedFiles.noteFailure(key, JovCommon::normalizeToFilePath(mediaInfo->uri()), time))
             logFailure(mediaInfo, reason);
-        return Pass::Resting;
+        return false;
     }
-    return Pass::Play;
+    return true;
 }
 
 bool JovContentManager::cannotBeShown(const QSharedPointer<JovMediaInfo> &mediaInfo, QString *reason)
@@ -712,6 +701,12 @@ bool JovContentManager::cannotBeShown(const QSharedPointer<JovMediaInfo> &mediaI
         *reason = reader.error() == QImageReader::FileNotFoundError
             ? QCoreApplication::translate("Pyra::JovImageProvider", "The image file cannot be opened: %1").arg(path)
             : QCoreApplication::translate("Pyra::JovImageProvider", "The image file cannot be decoded: %1").arg(path);
+        return true;
+    }
+    if (mediaInfo->type() == JovDefs::MediaType_Video) {
+        if (JovCommon::mayHoldMediaStreams(path))
+            return false;
+        *reason = tr("The video holds nothing that can be played: %1").arg(path);
         return true;
     }
     if (mediaInfo->type() == JovDefs::MediaType_PDF) {
@@ -753,6 +748,8 @@ QString JovContentManager::rootPath() const
 
 void JovContentManager::forgetFailures()
 {
+    // what is on screen belongs to the folder before
+    m_chainClock.invalidate();
     m_failedFiles.clear();
     m_rootUnreadable = false;
     m_nothingPlays = false;
@@ -842,16 +839,18 @@ void JovContentManager::onMediaItemErrorOccured(
     // a node already on its way follows the failed item as soon as it is ready
     if (failingCurrent && (get(m_preparingLock, m_preparing) || get(m_preparedLock, m_prepared)))
         return;
-    preloadContent(nextPlayable(mediaInfo, retriesAllowed()), false);
+    preloadContent(nextAfterFailure(mediaInfo), false);
 }
 
-bool JovContentManager::retriesAllowed() const
+QSharedPointer<JovMediaInfo> JovContentManager::nextAfterFailure(const QSharedPointer<JovMediaInfo> &failed)
 {
+    // tries that have used the time the current item had for them take no more from it: it shows
+    // once more, and the walk goes on from it at its next turn
     const QSharedPointer<JovMediaInfo> current = get(m_currentLock, m_current);
-    // with nothing good on screen there is nothing to keep time for
-    if (!current || isBlank(current) || m_currentFailed)
-        return !current || isBlank(current);
-    return m_chainClock.isValid() && m_chainClock.elapsed() < m_chainBudget;
+    const bool timeLeft = !m_chainClock.isValid() || m_chainClock.elapsed() < m_chainBudget;
+    if (!timeLeft && current && current != failed && !current->onlyOnce() && !m_currentFailed && !hasFailed(current))
+        return current;
+    return nextPlayable(failed);
 }
 
 // ---- commands ----

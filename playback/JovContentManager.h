@@ -130,19 +130,18 @@ private:
     [[nodiscard]] qint64 shownTime() const;
     // The node after the given one, passing over files that failed and are not due for another
     // try, and files that cannot be shown at all (a picture no decoder knows, a PDF without pages);
-    // failed files that are due wait for a later turn unless retryDue. A blank node when every node
-    // met is resting, or when the content folder cannot be read.
-    [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue);
-    enum class Pass { Play, Resting, Due };
-    [[nodiscard]] Pass passOf(const QSharedPointer<JovMediaInfo> &mediaInfo, bool retryDue);
+    // a blank node when every node met is resting, or when the content folder cannot be read.
+    [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    [[nodiscard]] bool isPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    // What to prepare after a failed item: the next playable node, or the current one once more
+    // when the tries have used up the time it had for them.
+    [[nodiscard]] QSharedPointer<JovMediaInfo> nextAfterFailure(const QSharedPointer<JovMediaInfo> &failed);
     // What the screen side would fail on, found without making an item; the reason is its own.
     [[nodiscard]] static bool cannotBeShown(const QSharedPointer<JovMediaInfo> &mediaInfo, QString *reason);
     void logFailure(const QSharedPointer<JovMediaInfo> &mediaInfo, const QString &reason);
     [[nodiscard]] bool hasFailed(const QSharedPointer<JovMediaInfo> &mediaInfo) const;
     // Starts the clock of the tries made to prepare the node after the current one.
     void startChain(const QSharedPointer<JovMediaInfo> &current);
-    // Whether a failed file that is due may be tried now, after a failure on the way to the next node.
-    [[nodiscard]] bool retriesAllowed() const;
 
     [[nodiscard]] static QString failureKey(const QSharedPointer<JovMediaInfo> &mediaInfo);
     // The node's item has played without failing: its file is forgotten, with a line when its
