@@ -633,6 +633,7 @@ void JovContentManager::onPreloadContentTimerTimeout()
     const QSharedPointer<JovMediaInfo> next = nextPlayable(current);
     // nothing to play: the blank on screen stays and the folder is looked at again a little later
     if (isBlank(current) && isBlank(next)) {
+        noteNothingPlays();
         armPreloadTimer(BlankRecheckInterval);
         return;
     }
@@ -653,17 +654,22 @@ QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointe
     for (qsizetype passed = 0; !isPlayable(node); ++passed) {
         // more resting nodes in a row than have failed: the walk went round without a good one
         if (passed >= m_failed.size() + m_failedFiles.size()) {
-            if (!m_nothingPlays) {
-                m_nothingPlays = true;
-                emit errorOccured(
-                    tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
-                    JovCommon::ErrorCode_Warning);
-            }
+            noteNothingPlays();
             return createBlankMediaInfo();
         }
         node = getNextMediaInfo(node);
     }
     return node;
+}
+
+void JovContentManager::noteNothingPlays()
+{
+    // a folder that is not set or cannot be read has a line of its own
+    if (m_nothingPlays || !m_root || m_rootUnreadable)
+        return;
+    m_nothingPlays = true;
+    emit errorOccured(tr("Nothing in the content folder can be played; the screen stays blank: %1").arg(rootPath()),
+        JovCommon::ErrorCode_Warning);
 }
 
 bool JovContentManager::isPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo)

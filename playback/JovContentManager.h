@@ -133,6 +133,8 @@ private:
     // a blank node when every node met is resting, or when the content folder cannot be read.
     [[nodiscard]] QSharedPointer<JovMediaInfo> nextPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
     [[nodiscard]] bool isPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo);
+    // The screen stays blank with nothing of the folder to play: one line, until something plays.
+    void noteNothingPlays();
     // What to prepare after a failed item: the next playable node, or the current one once more
     // when the tries have used up the time it had for them.
     [[nodiscard]] QSharedPointer<JovMediaInfo> nextAfterFailure(const QSharedPointer<JovMediaInfo> &failed);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "VideoFixtures.h"
 
 using NodePtr = QSharedPointer<Pyra::JovMediaInfo>;
 
@@ -239,12 +240,20 @@ inline void applyTestDefaults(Pyra::JovConfig *config)
 
 // A folder below the temporary folder holding empty files of the given names, written an hour ago
 // (a file written in the last seconds may still be being copied in).
-// A file of the folder: pictures are real ones (a picture no decoder knows is passed over as
-// damaged), of the side given; anything else is empty.
+// A file of the folder: pictures and clips are real ones (what holds nothing to show is passed
+// over as damaged), pictures of the side given; anything else is empty.
 inline bool writeContentFile(const QString &filePath, int side = 2)
 {
     const QByteArray suffix = QFileInfo(filePath).suffix().toLower().toLatin1();
     QByteArray bytes;
+    if (suffix == "mp4") {
+        // one short clip, made once
+        static const QString clip = QDir::temp().filePath(QStringLiteral("fake-screen-clip.mp4"));
+        if (!QFile::exists(clip) && !VideoFixtures::makeClip(clip, { 200, 64, 48, 25, false }))
+            return false;
+        QFile::remove(filePath);
+        return QFile::copy(clip, filePath);
+    }
     if (QImageWriter::supportedImageFormats().contains(suffix) && suffix != "svg") {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

@@ -44,6 +44,8 @@ private slots:
     void onlyFileComesBackWhenItChanges_data();
     void onlyFileComesBackWhenItChanges();
     void folderThatCannotBeReadHasOneLineEachWay();
+    void folderWithNothingToPlaySaysSoOnce_data();
+    void folderWithNothingToPlaySaysSoOnce();
     void errorOfAnItemOffTheScreenKeepsTheWalk();
     void errorInCurrentItemChangesAtOnce();
     void videoEndingBeforeNextIsReadyChangesWhenReady();
@@ -371,6 +373,37 @@ void TestJovContentManager::folderThatCannotBeReadHasOneLineEachWay()
     QVERIFY(QTest::qWaitFor([&h, shownBefore]() { return h.fake.shown().count(QStringLiteral("a.png")) > shownBefore; }, 6000));
     QCOMPARE(h.fake.errors.size(), 2);
     QVERIFY(h.fake.errors.last().startsWith(QStringLiteral("2:The content folder can be read again: ")));
+}
+
+void TestJovContentManager::folderWithNothingToPlaySaysSoOnce_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("empty") << QStringList();
+    QTest::newRow("nothing it plays") << QStringList { "a.webp", "b.tiff", "c.txt", "d.flv" };
+}
+
+// A folder with nothing to play gives a blank screen and one line saying so, however long it
+// stays; a picture that comes plays, with one line saying the folder plays again.
+void TestJovContentManager::folderWithNothingToPlaySaysSoOnce()
+{
+    QFETCH(QStringList, files);
+    const QString path = folder(QStringLiteral("e"), files);
+    m_config->setDataDirPath(path);
+    Harness h;
+    QVERIFY(h.setUp());
+    h.call(&JovContentManager::start);
+    QVERIFY2(h.waitShown(QStringLiteral("<blank>"), 8000), qPrintable(h.fake.shown().join(' ')));
+    // the blank screen looks again every second
+    const qint64 blankAt = h.fake.timeOf(QStringLiteral("current"), QStringLiteral("<blank>"));
+    QVERIFY(QTest::qWaitFor([&h, blankAt]() { return h.fake.clock.elapsed() - blankAt > 3500; }, 5000));
+    QCOMPARE(h.fake.errors.size(), 1);
+    QCOMPARE(h.fake.errors.first(),
+        QStringLiteral("4:Nothing in the content folder can be played; the screen stays blank: ") + QDir::toNativeSeparators(path));
+
+    QVERIFY(writeContentFile(QDir(path).filePath(QStringLiteral("z.png"))));
+    QVERIFY2(h.waitShown(QStringLiteral("z.png"), 6000), qPrintable(h.fake.shown().join(' ')));
+    QTRY_COMPARE(h.fake.errors.size(), 2);
+    QVERIFY(h.fake.errors.last().startsWith(QStringLiteral("2:The content folder plays again: ")));
 }
 
 void TestJovContentManager::errorOfAnItemOffTheScreenKeepsTheWalk()

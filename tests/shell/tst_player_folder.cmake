@@ -1,0 +1,7 @@
+# The real player under Xvfb with folders as real signs have them; each case runs as a test of its own.
+vistrela_add_player_test(tst_player_folder SOURCES ${source} PlayerWalk.h PlayerWalk.cpp
+    "${PROJECT_SOURCE_DIR}/tests/playback/VideoFixtures.cpp"
+    LIBS Qt6::Gui XVFB TIMEOUT 600
+    FUNCTIONS pictureRewrittenInPlaceStaysInTheRotation damagedPdfsCostNoMemory damagedPicturesNeverTakeTheScreen
+        truncatedClipsDoNotStarveThePicture)
+target_include_directories(tst_player_folder PRIVATE "${PROJECT_SOURCE_DIR}/tests/playback")

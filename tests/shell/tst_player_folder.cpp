@@ -1,0 +1,326 @@
+// The real player with folders as real signs have them, watched from outside through grabs of the
+// screen, its day log, its memory and its CPU time: a picture another program rewrites in place,
+// damaged pictures by the hundred, damaged PDFs, truncated clips. Each case is a test of its own.
+#include "JovConfig.h"
+#include "PlayerProcess.h"
+#include "PlayerWalk.h"
+#include "TestSupport.h"
+#include "VideoFixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Pyra;
+using namespace PlayerProcess;
+using namespace PlayerWalk;
+
+namespace {
+
+// Another program's feed: the file is rewritten in place every period, as camera snapshots and
+// figures feeds are: opened with truncate, then a new picture written in pieces over 400 ms. Runs
+// on a thread of its own, so that the test's grabs do not hold it back.
+class Feed : public QObject
+{
+public:
+    static constexpr int PeriodMs = 1500;
+    static constexpr int Pieces = 8;
+    static constexpr int PieceGapMs = 400 / Pieces;
+
+    explicit Feed(const QString &path)
+        : m_path(path)
+    {
+        // two noisy 800x600 pictures of about 1.4 MB, told apart by a band
+        for (int version = 0; version < 2; ++version) {
+            QImage picture(800, 600, QImage::Format_RGB32);
+            QRandomGenerator random(version + 1);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = (y / 60) % 2 == version ? 0xff202020 : random.generate() | 0xff000000;
+            }
+            QBuffer buffer(&m_pictures[version]);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG", 100);
+        }
+        moveToThread(&m_thread);
+        connect(&m_thread, &QThread::started, this, [this] { rewrite(); });
+    }
+    ~Feed() override
+    {
+        QMetaObject::invokeMethod(this, [this] { m_stopped = true; m_file.close(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Writes the first picture whole, then starts rewriting it.
+    bool start()
+    {
+        if (!TestSupport::writeFile(m_path, m_pictures[1]))
+            return false;
+        m_thread.start();
+        return true;
+    }
+    [[nodiscard]] int rewrites() const { return m_rewrites.loadRelaxed(); }
+
+private:
+    void rewrite()
+    {
+        if (m_stopped)
+            return;
+        m_file.setFileName(m_path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        m_piece = 0;
+        writePiece();
+        QTimer::singleShot(PeriodMs, this, [this] { rewrite(); });
+    }
+    void writePiece()
+    {
+        if (m_stopped || !m_file.isOpen())
+            return;
+        const QByteArray &picture = m_pictures[m_rewrites.loadRelaxed() % 2];
+        const qsizetype step = (picture.size() + Pieces - 1) / Pieces;
+        m_file.write(picture.mid(m_piece * step, step));
+        m_file.flush();
+        if (++m_piece < Pieces) {
+            QTimer::singleShot(PieceGapMs, this, [this] { writePiece(); });
+            return;
+        }
+        m_file.close();
+        m_rewrites.fetchAndAddRelaxed(1);
+    }
+
+    QString m_path;
+    QByteArray m_pictures[2];
+    QThread m_thread;
+    QFile m_file;
+    int m_piece = 0;
+    bool m_stopped = false;
+    QAtomicInt m_rewrites;
+};
+
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Failure lines of the day log that name the file.
+int failureLines(const QString &name)
+{
+    int lines = 0;
+    for (const QString &line : logLines(mainLog()))
+        lines += line.contains(QLatin1String("An error occurred")) && line.contains(name) ? 1 : 0;
+    return lines;
+}
+
+} // namespace
+
+class TestPlayerFolder : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Player m_player;
+
+    QString content(const QString &name = QString()) const
+    {
+        return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
+    }
+
+    // Random bytes under picture names, as damaged copies and downloads leave them.
+    bool writeDamagedPictures(int count)
+    {
+        QRandomGenerator random(11);
+        for (int i = 0; i < count; ++i) {
+            QByteArray bytes(3000, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+            const QString name = QStringLiteral("damaged-%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 2 ? "jpg" : "png");
+            if (!TestSupport::writeFile(content(name), bytes))
+                return false;
+        }
+        return true;
+    }
+
+    // Waits the given time, and the test longer than QtTest's 5 minutes if need be.
+    static void letPass(qint64 ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWaitFor([&clock, ms] { return clock.elapsed() >= ms; }, int(ms) + 1000);
+    }
+
+private slots:
+    void init()
+    {
+        QDir(content()).removeRecursively();
+        QVERIFY(QDir().mkpath(content()));
+    }
+
+    void cleanup()
+    {
+        m_player.kill();
+        showLogIfFailed();
+    }
+
+    // A picture rewritten in place every 1.5 s beside a good picture, 1 s an item, for 150 s: a
+    // read that falls into a write is a passing fault, so the picture starts in every 40 s of the
+    // run, and at most one failure line names it.
+    void pictureRewrittenInPlaceStaysInTheRotation()
+    {
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("a-red.png")), Qt::red));
+        Feed feed(content(QStringLiteral("b-cam.png")));
+        QVERIFY(feed.start());
+        QVERIFY(m_player.start(content(), 1000));
+        QElapsedTimer run;
+        run.start();
+        letPass(150000);
+        const QList<ContentStart> starts = contentStarts(mainLog());
+        quint64 longest = 0;
+        QDateTime last = starts.isEmpty() ? QDateTime() : starts.first().at;
+        int feedStarts = 0;
+        for (const ContentStart &start : starts) {
+            if (start.name != QLatin1String("b-cam.png"))
+                continue;
+            longest = qMax(longest, quint64(last.secsTo(start.at)));
+            last = start.at;
+            ++feedStarts;
+        }
+        if (!starts.isEmpty())
+            longest = qMax(longest, quint64(last.secsTo(starts.last().at)));
+        qInfo("%d rewrites; the feed started %d times, at most %llu s apart; %d failure lines name it",
+            feed.rewrites(), feedStarts, longest, failureLines(QStringLiteral("b-cam.png")));
+        QVERIFY2(feedStarts > 0 && longest <= 40, qPrintable(contentStartPaths(mainLog()).join(' ')));
+        QVERIFY(failureLines(QStringLiteral("b-cam.png")) <= 1);
+        QVERIFY(m_player.quit());
+    }
+
+    // 50 damaged PDFs beside a picture, 2 s an item: a damaged document is read once, so memory
+    // grows at most 15 MB from the first minute to the fourth, and the player uses at most 8 % of
+    // a core.
+    void damagedPdfsCostNoMemory()
+    {
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("picture.png")), Qt::red));
+        QRandomGenerator random(5);
+        for (int i = 0; i < 50; ++i) {
+            QByteArray garbage(2000, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
+            // half of them with something like an object, which the PDF engine has to look at
+            const QByteArray head = i % 2 ? QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\n") : QByteArray("%PDF-1.4\n");
+            QVERIFY(TestSupport::writeFile(content(QStringLiteral("damaged-%1.pdf").arg(i, 2, 10, QLatin1Char('0'))), head + garbage));
+        }
+        QVERIFY(m_player.start(content(), 2000));
+        const qint64 pid = m_player.processId();
+        letPass(60000);
+        const qint64 residentBefore = residentKiB(pid);
+        const qint64 cpuBefore = cpuMs(pid);
+        QElapsedTimer window;
+        window.start();
+        letPass(180000);
+        const qint64 grown = residentKiB(pid) - residentBefore;
+        const double core = 100.0 * double(cpuMs(pid) - cpuBefore) / double(window.elapsed());
+        qInfo("from minute 1 to 4: resident memory %+lld KiB, %.1f %% of a core; the picture started %d times",
+            grown, core, starts(QStringLiteral("picture.png")));
+        QVERIFY2(grown <= 15 * 1024, qPrintable(QString::number(grown)));
+        QVERIFY2(core <= 8.0, qPrintable(QString::number(core)));
+        QVERIFY(starts(QStringLiteral("picture.png")) >= 60);
+        QVERIFY(m_player.quit());
+    }
+
+    // 300 damaged pictures beside a red and a green one, 2 s an item, for 250 s: the damaged ones
+    // never take the screen (no black between the good ones), each good picture keeps its 2 s
+    // (+-0.5 s), and the player uses at most 10 % of a core.
+    void damagedPicturesNeverTakeTheScreen()
+    {
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("a-red.png")), Qt::red));
+        QVERIFY(writeDamagedPictures(300));
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("zz-green.png")), Qt::green));
+        QVERIFY(m_player.start(content(), 2000));
+        const qint64 pid = m_player.processId();
+        const qint64 cpuBefore = cpuMs(pid);
+        QElapsedTimer run;
+        run.start();
+        // what the screen shows, from the first good picture on: (ms, label) at each change
+        QList<QPair<qint64, QString>> changes;
+        while (run.elapsed() < 250000) {
+            const QString label = screenLabel();
+            const bool good = label == QLatin1String("red") || label == QLatin1String("green");
+            if ((changes.isEmpty() && good) || (!changes.isEmpty() && changes.last().second != label && label != QLatin1String("mixed")))
+                changes << qMakePair(run.elapsed(), label);
+            QTest::qWait(20);
+        }
+        const double core = 100.0 * double(cpuMs(pid) - cpuBefore) / double(run.elapsed());
+        QStringList seen;
+        qint64 shortest = std::numeric_limits<qint64>::max();
+        qint64 longest = 0;
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            seen << QStringLiteral("%1@%2").arg(changes.at(i).second).arg(changes.at(i).first);
+            // the first and the last showing are cut by the watch
+            if (i == 0 || i + 1 == changes.size())
+                continue;
+            const qint64 shown = changes.at(i + 1).first - changes.at(i).first;
+            shortest = qMin(shortest, shown);
+            longest = qMax(longest, shown);
+        }
+        qInfo("%lld changes, each good picture shown %lld to %lld ms; %.1f %% of a core", qlonglong(changes.size()),
+            shortest, longest, core);
+        QVERIFY2(changes.size() > 100, qPrintable(seen.join(' ')));
+        for (const auto &change : std::as_const(changes))
+            QVERIFY2(change.second == QLatin1String("red") || change.second == QLatin1String("green"), qPrintable(seen.join(' ')));
+        QVERIFY2(shortest >= 1500 && longest <= 2500, qPrintable(seen.join(' ')));
+        QVERIFY2(core <= 10.0, qPrintable(QString::number(core)));
+        QVERIFY(m_player.quit());
+    }
+
+    // 200 truncated clips beside a picture, 2 s an item, for 180 s: the picture starts at least half
+    // as often as it would alone (so at least half as often as beside 200 damaged pictures), and no
+    // line says a clip that never started plays again.
+    void truncatedClipsDoNotStarveThePicture()
+    {
+        const QString whole = m_dir.filePath(QStringLiteral("whole.mp4"));
+        QVERIFY(VideoFixtures::makeClip(whole, { 3000, 320, 240, 25, false }));
+        QFile clip(whole);
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        const QByteArray cut = clip.read(6000);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(TestSupport::writeFile(content(QStringLiteral("truncated-%1.mp4").arg(i, 3, 10, QLatin1Char('0'))), cut));
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("picture.png")), Qt::red));
+        QVERIFY(m_player.start(content(), 2000));
+        const qint64 runMs = 180000;
+        letPass(runMs);
+        const int pictureStarts = starts(QStringLiteral("picture.png"));
+        QStringList playsAgain;
+        for (const QString &line : logLines(mainLog())) {
+            if (line.contains(QLatin1String("plays again")) && line.contains(QLatin1String("truncated-")))
+                playsAgain << line;
+        }
+        qInfo("the picture started %d times in %lld s; %d failure lines", pictureStarts, runMs / 1000,
+            int(logLines(mainLog()).filter(QStringLiteral("An error occurred")).size()));
+        QVERIFY2(pictureStarts >= runMs / 2000 / 2, qPrintable(QString::number(pictureStarts)));
+        QVERIFY2(playsAgain.isEmpty(), qPrintable(playsAgain.join('\n')));
+        QVERIFY(contentStartPaths(mainLog()).filter(QStringLiteral("truncated-")).isEmpty());
+        QVERIFY(m_player.quit());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestPlayerFolder test;
+    return PlayerWalk::exec(&test, argc, argv);
+}
+
+#include "tst_player_folder.moc"
