@@ -121,7 +121,9 @@ def make_content():
         return path
 
     switch = ["red.jpg", "green.png", "pages.pdf", "yellow.mp4", "orange.jpg", "big.jpg", "purple.mp4"]
+    hostile = hostile_folders(c)
     return {
+        **hostile,
         "switch": folder("switch", switch),
         "mixed": folder("mixed", switch + ["page.url"]),
         "idle": folder("idle", ["red.jpg"]),
@@ -134,6 +136,51 @@ def make_content():
         # BENCH_RSS_WEB_LINKS link files, each with a profile of its own
         "web": folder(f"web{web_links()}", [("page.url", "page2.url")[i % 2] for i in range(web_links())]),
     }
+
+
+def small_png(colour):
+    """A 16x16 PNG of one colour."""
+    import struct
+    import zlib
+    raw = b"".join(b"\x00" + bytes(colour) * 16 for _ in range(16))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16, 16, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def hostile_folders(c):
+    """Folders as real signs have them: many pictures, many damaged files beside two good pictures,
+    damaged PDFs beside a picture; made once."""
+    import random
+    done = os.path.join(c, "hostile.done")
+    folders = {name: os.path.join(c, name) for name in ("pictures10", "pictures10000", "two", "damaged1000", "pdfs200")}
+    if os.path.exists(done):
+        return folders
+    log("making the folders of many and of damaged files")
+    for name in ("pictures10", "pictures10000"):
+        os.makedirs(folders[name], exist_ok=True)
+        for i in range(int(name[len("pictures"):])):
+            with open(os.path.join(folders[name], f"p{i:05d}.png"), "wb") as f:
+                f.write(small_png([(i * 37) % 256, (i * 91) % 256, (i * 53) % 256]))
+    rng = random.Random(7)
+    for name in ("two", "damaged1000", "pdfs200"):
+        os.makedirs(folders[name], exist_ok=True)
+    for name in ("two", "damaged1000"):
+        image(os.path.join(folders[name], "a-red.jpg"), "red", 800, 600)
+        image(os.path.join(folders[name], "z-green.jpg"), "green", 800, 600)
+    image(os.path.join(folders["pdfs200"], "picture.jpg"), "red", 800, 600)
+    for i in range(1000):
+        with open(os.path.join(folders["damaged1000"], f"m-damaged-{i:04d}.{('png', 'jpg')[i % 2]}"), "wb") as f:
+            f.write(bytes(rng.getrandbits(8) for _ in range(3000)))
+    for i in range(200):
+        head = b"%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\n" if i % 2 else b"%PDF-1.4\n"
+        with open(os.path.join(folders["pdfs200"], f"damaged-{i:03d}.pdf"), "wb") as f:
+            f.write(head + bytes(rng.getrandbits(8) for _ in range(2000)))
+    open(done, "w").close()
+    return folders
 
 
 def web_links():
@@ -451,6 +498,53 @@ def idle_cpu(folder, seconds=10):
     return 100.0 * (b - a) / hz / (tb - ta)
 
 
+def all_started_lines():
+    path = day_log()
+    if path is None:
+        return 0
+    with open(path, errors="replace") as f:
+        return sum(1 for line in f if "[Content Start]" in line)
+
+
+def cpu_share(folder, display_ms, settle_s=20, window_s=120):
+    """The share of one core the player takes playing the folder, measured over the window after it
+    has settled, and the mean time an item stayed on screen in that window (from the start lines)."""
+    settings({"Basic.Dir": folder, "Content.Duration": display_ms})
+    p = start_player()
+    hz = os.sysconf("SC_CLK_TCK")
+    try:
+        time.sleep(settle_s)
+        a, ta, na = cpu_ticks(p.pid), time.monotonic(), all_started_lines()
+        time.sleep(window_s)
+        b, tb, nb = cpu_ticks(p.pid), time.monotonic(), all_started_lines()
+    finally:
+        stop_player(p)
+    shown_ms = 1000 * (tb - ta) / (nb - na) if nb > na else None
+    log(f"cpu: {os.path.basename(folder)}: {100.0 * (b - a) / hz / (tb - ta):.2f} % of a core, "
+        f"{nb - na} items in {tb - ta:.0f} s")
+    return 100.0 * (b - a) / hz / (tb - ta), shown_ms
+
+
+def pdf_memory(folder, seconds=600, display_ms=2000):
+    """Resident memory while the folder of damaged PDFs plays: the growth from the first minute to
+    the end, in kB."""
+    settings({"Basic.Dir": folder, "Content.Duration": display_ms})
+    p = start_player()
+    samples = []
+    t0 = time.monotonic()
+    try:
+        while time.monotonic() - t0 < seconds and p.poll() is None:
+            time.sleep(10)
+            samples.append((time.monotonic() - t0, proc_status(p.pid, "VmRSS")))
+    finally:
+        stop_player(p)
+    after_first = [r for t, r in samples if t >= 60]
+    if len(after_first) < 2:
+        return None, None
+    log("pdf memory, MB each minute: " + " ".join(f"{r / 1024:.1f}" for t, r in samples if int(t) % 60 < 10))
+    return after_first[-1] - after_first[0], max(r for _, r in samples)
+
+
 def started_lines(name):
     """The day log's content-start lines that name the file."""
     path = day_log()
@@ -504,7 +598,7 @@ def main():
         results.append(line)
         print(json.dumps(line), flush=True)
 
-    only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode").split(","))
+    only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode,folder,damaged,pdfmem").split(","))
     if "start" in only:
         ff, fc = start_figures(folders["switch"])
         out("start_to_first_frame_ms", ff, "<= 600", ff is not None and ff <= 600, "ms", runs=5)
@@ -542,6 +636,29 @@ def main():
         cost = None if peak is None else peak * 1024
         out("decoded_bytes_9000x5000", cost, "<= 10485760", cost is not None and cost <= 10 * 1024 * 1024,
             "bytes", kept_bytes=None if kept is None else kept * 1024, window=f"{W}x{H}")
+
+    if "folder" in only:
+        # side by side: the same small pictures, 10 or 10 000 of them, 1 s an item
+        few, _ = cpu_share(folders["pictures10"], 1000)
+        many, _ = cpu_share(folders["pictures10000"], 1000)
+        ratio = many / few if few > 0 else None
+        out("cpu_10000_pictures_vs_10", ratio, "<= 1.5", ratio is not None and ratio <= 1.5, "x",
+            cpu_10_percent=round(few, 2), cpu_10000_percent=round(many, 2), display_ms=1000)
+    if "damaged" in only:
+        # side by side: two pictures alone, and beside 1 000 damaged files, 2 s an item
+        alone, alone_ms = cpu_share(folders["two"], 2000)
+        beside, beside_ms = cpu_share(folders["damaged1000"], 2000)
+        ratio = beside / alone if alone > 0 else None
+        kept = beside_ms is not None and abs(beside_ms - 2000) <= 250
+        out("cpu_1000_damaged_vs_alone", ratio, "<= 1.5, display kept", ratio is not None and ratio <= 1.5 and kept,
+            "x", cpu_alone_percent=round(alone, 2), cpu_beside_percent=round(beside, 2),
+            shown_ms_alone=None if alone_ms is None else round(alone_ms), shown_ms_beside=None if beside_ms is None
+            else round(beside_ms), display_ms=2000)
+    if "pdfmem" in only:
+        seconds = int(os.environ.get("BENCH_PDF_SECONDS", "600"))
+        grown, peak = pdf_memory(folders["pdfs200"], seconds)
+        out("rss_growth_200_damaged_pdfs_kb", grown, "<= 8192", grown is not None and grown <= 8192, "kB",
+            peak_rss_kb=peak, seconds=seconds)
 
     print()
     print(f"{'figure':34} {'value':>12} {'unit':6} {'target':24} met")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks of the playing player: builds a release build in build-release, makes its own content,
 # runs the real player under Xvfb (800x600) with a fresh HOME and data folder, and prints one JSON
-# line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode picks figures;
-# the memory figure: BENCH_RSS_SWITCHES the length of its loop (2000 by default; 10000 for the long
+# line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode,folder,damaged,pdfmem picks
+# figures; the memory figure: BENCH_RSS_SWITCHES the length of its loop (2000 by default; 10000 for the long
 # run), BENCH_RSS_KIND its content (mixed by default, or image, video, pdf, web: one kind only;
 # BENCH_RSS_WEB_LINKS sets the number of link files of the web loop, 2 by default),
 # BENCH_RSS_DISPLAY_MS the display time (100 ms), BENCH_RSS_FADE_MS a fade between items (none) and
@@ -10,7 +10,10 @@
 # says how many switches it saw). Its slope is the mean resident memory of the loop's last quarter
 # less that of its second quarter, per 100 switches, of the player's own pages (anonymous and
 # shared memory; the library pages follow the machine's page cache), with the slope of the whole
-# resident memory beside it; the peaks are the highest of each.
+# resident memory beside it; the peaks are the highest of each. The folder figure compares the
+# CPU of 10 and of 10 000 small pictures at 1 s an item, the damaged figure two pictures alone and
+# beside 1 000 damaged files at 2 s an item (with the time each stays), the pdfmem figure the growth
+# of resident memory with 200 damaged PDFs from the first minute to the end (BENCH_PDF_SECONDS, 600).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

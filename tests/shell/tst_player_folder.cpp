@@ -23,9 +23,10 @@ using namespace PlayerWalk;
 
 namespace {
 
-// Another program's feed: the file is rewritten in place every period, as camera snapshots and
-// figures feeds are: opened with truncate, then a new picture written in pieces over 400 ms. Runs
-// on a thread of its own, so that the test's grabs do not hold it back.
+// Another program's feed: the file is rewritten in place about every period, as camera snapshots
+// and figures feeds are: opened with truncate, then a new picture written in pieces over 400 ms.
+// The period wavers by up to a tenth, as a real feed's does, so that the player's reads meet every
+// moment of the writing. Runs on a thread of its own, so that the test's grabs do not hold it back.
 class Feed : public QObject
 {
 public:
@@ -78,7 +79,7 @@ private:
             return;
         m_piece = 0;
         writePiece();
-        QTimer::singleShot(PeriodMs, this, [this] { rewrite(); });
+        QTimer::singleShot(PeriodMs - PeriodMs / 10 + int(m_random.bounded(PeriodMs / 5)), this, [this] { rewrite(); });
     }
     void writePiece()
     {
@@ -103,6 +104,7 @@ private:
     int m_piece = 0;
     bool m_stopped = false;
     QAtomicInt m_rewrites;
+    QRandomGenerator m_random { 3 };
 };
 
 qint64 residentKiB(qint64 pid)
