@@ -1,6 +1,7 @@
 // Sentrel ended by a quit signal keeps what the user ticked, as its Quit does: the real monitor,
 // shown under Xvfb, ticks the real player's window with Include All (xdotool); a signal ends it; the
 // monitor started again monitors that window and starts it again after the player is killed.
+#include "JovConfig.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
 #include "SentrelTestSupport.h"
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -62,13 +66,17 @@ QPoint monitorWindow()
     return {};
 }
 
-bool click(const QPoint &point)
+bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-            QStringLiteral("1") });
+    tool.start(QStringLiteral("xdotool"), arguments);
     return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+bool click(const QPoint &point)
+{
+    return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
 }
 
 // The window ids of the monitor's settings file.
@@ -103,6 +111,12 @@ private:
 void TestSentrelSignals::init()
 {
     QFile::remove(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")));
+    // the player's window in the lower right corner, clear of the monitor's
+    Pyra::JovConfig config;
+    config.setDirPath(dataFolder());
+    QVERIFY(config.load());
+    config.setWindowRect(QRect(1500, 700, 400, 300));
+    QVERIFY(config.save());
 }
 
 void TestSentrelSignals::cleanup()
@@ -128,14 +142,33 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
     const QString working = QStringLiteral("Vistrela (WID000000001) is working.");
     const auto workingLines = [&] { return monitorLog().mid(logBefore).count(working); };
 
-    // no settings file: nothing is monitored until the user ticks the window
+    // no settings file: nothing is monitored until the user ticks the window; the window opens by
+    // the pointer, and is clicked once it stands still
+    QVERIFY(xdotool({ QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0") }));
     QProcess *monitor = m_processes.startMonitor({ QStringLiteral("-sw") });
     QVERIFY(waitForMonitor(monitor));
     QPoint window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = monitorWindow()).isNull(), 10000);
+    QPoint seen;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            seen = window;
+            window = monitorWindow();
+            return !window.isNull() && window == seen;
+        }(),
+        20000);
     QCOMPARE(workingLines(), 0);
-    QVERIFY(click(window + IncludeAllButton));
-    QTRY_COMPARE_WITH_TIMEOUT(workingLines(), 1, 15000);
+    // the button does something once the window list has been read: clicked again until it did
+    QElapsedTimer clock;
+    clock.start();
+    while (workingLines() == 0 && clock.elapsed() < 30000) {
+        QVERIFY(click(window + IncludeAllButton));
+        QTest::qWaitFor([&] { return workingLines() > 0; }, 3000);
+    }
+    if (workingLines() != 1) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/sentrel-shot-%1.png").arg(signal));
+        qWarning() << "window" << window << monitorLog().mid(logBefore);
+    }
+    QCOMPARE(workingLines(), 1);
 
     ::kill(pid_t(monitor->processId()), signal);
     QVERIFY(monitor->waitForFinished(15000));

@@ -56,6 +56,14 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
     }
 
+    // Its lines about the settings.
+    [[nodiscard]] QString settingsLines(int index) const
+    {
+        QStringList lines = playerOutput(index).split(QLatin1Char('\n'));
+        lines = lines.filter(QStringLiteral("settings"));
+        return lines.join(QLatin1Char('\n'));
+    }
+
     // A folder "content" with one red picture, the main window's settings playing it.
     QString prepareSettings()
     {
@@ -93,7 +101,8 @@ private slots:
         QVERIFY(waitForServer(MainId, 60000));
         QTRY_VERIFY_WITH_TIMEOUT(PlayerWalk::starts(QStringLiteral("red.png")) >= 1, 30000);
 
-        QVERIFY(QDir(dataFolder()).removeRecursively());
+        // the player may write its day log there meanwhile: gone is gone
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(dataFolder()).removeRecursively(), 10000);
         QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(Moved)),
             JovIpcCommand::Param_ACT);
         QVERIFY(waitForWindow([](const QRect &rect) { return rect == Moved; }, 20000));
@@ -118,7 +127,7 @@ private slots:
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("reason");
         QTest::newRow("full") << true << QStringLiteral("the disk is full");
-        QTest::newRow("read-only") << false << QStringLiteral("read-only");
+        QTest::newRow("read-only") << false << QStringLiteral("the settings database or its folder is read-only");
     }
 
     void changeWaitsForTheDisk()
@@ -134,7 +143,8 @@ private slots:
         QVERIFY(!prepareSettings().isEmpty());
         startPlayer();
         QVERIFY(waitForServer(MainId, 60000));
-        QVERIFY(waitForWindow([](const QRect &rect) { return rect == PlayerWalk::WindowRect; }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(PlayerWalk::starts(QStringLiteral("red.png")) >= 1, 30000);
+        const QRect before = storedRect();
 
         const QString filler = QDir(dataFolder()).filePath(QStringLiteral("filler"));
         if (full) {
@@ -153,8 +163,8 @@ private slots:
             JovIpcCommand::Param_ACT);
         QVERIFY(waitForWindow([](const QRect &rect) { return rect == Moved; }, 20000));
         QTRY_VERIFY2_WITH_TIMEOUT(playerOutput(0).contains(QStringLiteral("cannot be saved at the moment: ") + reason),
-            qPrintable(playerOutput(0).right(2000)), 20000);
-        QCOMPARE(text(storedRect()), text(PlayerWalk::WindowRect));
+            qPrintable(settingsLines(0)), 20000);
+        QCOMPARE(text(storedRect()), text(before));
 
         if (full)
             QVERIFY(QFile::remove(filler));
@@ -165,7 +175,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text(storedRect()), text(Moved), 15000);
         qInfo("the move reached the row %lld ms after the disk took writes again", clock.elapsed());
         QTRY_VERIFY_WITH_TIMEOUT(playerOutput(0).contains(QStringLiteral("The settings are saved again")), 5000);
-        QCOMPARE(playerOutput(0).count(QStringLiteral("cannot be saved at the moment")), 1);
+        // one line (the day log's echo of it aside)
+        QVERIFY2(playerOutput(0).count(QStringLiteral("\nThe settings cannot be saved at the moment")) == 1,
+            qPrintable(settingsLines(0)));
     }
 };
 
