@@ -9,9 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -142,31 +139,20 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
     const QString working = QStringLiteral("Vistrela (WID000000001) is working.");
     const auto workingLines = [&] { return monitorLog().mid(logBefore).count(working); };
 
-    // no settings file: nothing is monitored until the user ticks the window; the window opens by
-    // the pointer, and is clicked once it stands still
+    // no settings file: nothing is monitored until the user ticks the window
     QVERIFY(xdotool({ QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0") }));
     QProcess *monitor = m_processes.startMonitor({ QStringLiteral("-sw") });
     QVERIFY(waitForMonitor(monitor));
-    QPoint window;
-    QPoint seen;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            seen = window;
-            window = monitorWindow();
-            return !window.isNull() && window == seen;
-        }(),
-        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!monitorWindow().isNull(), 20000);
     QCOMPARE(workingLines(), 0);
-    // the button does something once the window list has been read: clicked again until it did
+    // the button does something once the window list has been read, and the window may still be
+    // placed: looked for and clicked again until the click did it
     QElapsedTimer clock;
     clock.start();
     while (workingLines() == 0 && clock.elapsed() < 30000) {
-        QVERIFY(click(window + IncludeAllButton));
-        QTest::qWaitFor([&] { return workingLines() > 0; }, 3000);
-    }
-    if (workingLines() != 1) {
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/sentrel-shot-%1.png").arg(signal));
-        qWarning() << "window" << window << monitorLog().mid(logBefore);
+        QVERIFY(click(monitorWindow() + IncludeAllButton));
+        if (QTest::qWaitFor([&] { return workingLines() > 0; }, 3000))
+            break;
     }
     QCOMPARE(workingLines(), 1);
 
