@@ -1997,10 +1997,14 @@ void JovConfig::noteWriteFailed(JovDatabase::Trouble trouble, const QString &det
 void JovConfig::noteWriteDone()
 {
     m_writeRetryMs = WriteRetryFirstMs;
-    if (m_writeTrouble == JovDatabase::Trouble::None)
+    // the disk takes writes again: what still waits goes in at the next try
+    if (!m_pendingColumns.isEmpty()) {
+        if (m_writeRetryTimer && m_writeRetryTimer->interval() != m_writeRetryMs)
+            m_writeRetryTimer->setInterval(m_writeRetryMs);
         return;
+    }
     m_writeTrouble = JovDatabase::Trouble::None;
-    if (m_troubleLogged == JovDatabase::Trouble::None || !m_pendingColumns.isEmpty())
+    if (m_troubleLogged == JovDatabase::Trouble::None)
         return;
     m_troubleLogged = JovDatabase::Trouble::None;
     const QString line = tr("The settings are saved again; every change that waited is stored.");

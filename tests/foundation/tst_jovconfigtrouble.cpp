@@ -175,13 +175,17 @@ private slots:
     }
 
     // A settings file that SQLite does not read as a database: never written over, never called held;
-    // the write waits, one line says why, and once the file is gone the row is made again and one line
-    // says that saving works again.
+    // the write waits, one line says why. Once the database is back, a write of another column goes
+    // in first, the waiting one at the next try, and then one line says that saving works again.
     void fileThatIsNoDatabase()
     {
         JovConfig config;
         prepare(config);
         qInstallMessageHandler(keepMessage);
+        QFile database(file());
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray good = database.readAll();
+        database.close();
         const QByteArray garbage(4096, 'x');
         QVERIFY(writeFile(file(), garbage));
         QString message;
@@ -199,8 +203,13 @@ private slots:
         QCOMPARE(stored.readAll(), garbage);
         stored.close();
 
-        QVERIFY(QFile::remove(file()));
-        QTRY_COMPARE_WITH_TIMEOUT(storedRect(), NewRect, JovConfig::WriteRetryLongestMs + 5000);
+        QVERIFY(writeFile(file(), good));
+        config.setName(QStringLiteral("Lobby"));
+        QVERIFY(config.saveWindowName());
+        QVERIFY(config.writePending());
+        QCOMPARE(linesWith(QStringLiteral("The settings are saved again")), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(storedRect(), NewRect, JovConfig::WriteRetryFirstMs + 5000);
+        QCOMPARE(storedRow().value(QStringLiteral("Name")).toString(), QStringLiteral("Lobby"));
         QCOMPARE(storedDuration(), 7777);
         QTRY_VERIFY(!config.writePending());
         QCOMPARE(config.writeTrouble(), JovDatabase::Trouble::None);
