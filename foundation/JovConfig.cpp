@@ -16,8 +16,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QSqlError>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -1083,6 +1085,7 @@ void JovConfig::setDirPath(const QString &folder)
 {
     if (store(m_dirPath, folder)) {
         m_seenRow.clear();
+        m_databaseFileIdentity.clear();
         forgetStoredGroups();
     }
     setupDatabase();
@@ -1890,24 +1893,36 @@ bool JovConfig::saveWindowInfo(QString *message)
 
 bool JovConfig::writeColumns(const QStringList &columns, bool insertWhenMissing, QString *message, bool wait)
 {
+    // a copy: the columns may be the pending ones, which a done write takes off
+    const QStringList written = columns;
     const QVariantMap all = getMappedParams();
     QVariantMap values;
-    for (const QString &column : columns)
+    for (const QString &column : written)
         values.insert(column, all.value(column));
-    bool busy = false;
-    if (writeRow(values, insertWhenMissing, message, wait, &busy)) {
-        for (const QString &column : columns)
+    JovDatabase::Trouble trouble = JovDatabase::Trouble::None;
+    bool wholeRow = false;
+    QString text;
+    if (writeRow(values, insertWhenMissing, &text, wait, &trouble, &wholeRow)) {
+        if (wholeRow)
+            m_pendingColumns.clear();
+        for (const QString &column : written)
             m_pendingColumns.removeAll(column);
         if (m_pendingColumns.isEmpty()) {
             m_pendingInsert = false;
             if (m_writeRetryTimer)
                 m_writeRetryTimer->stop();
         }
+        noteWriteDone();
         return true;
     }
-    // the GUI thread does not wait for another process's lock: the values go in once it is gone
-    if (busy)
-        writeLater(columns, insertWhenMissing);
+    if (message)
+        *message = text;
+    // refused by the record itself (the row is not read yet, or a read is being applied)
+    if (trouble == JovDatabase::Trouble::None)
+        return false;
+    // the GUI thread does not wait for the disk: the values go in once it takes them
+    writeLater(written, insertWhenMissing);
+    noteWriteFailed(trouble, text);
     return false;
 }
 
@@ -1918,11 +1933,17 @@ void JovConfig::writeLater(const QStringList &columns, bool insertWhenMissing)
             m_pendingColumns << column;
     }
     m_pendingInsert = m_pendingInsert || insertWhenMissing;
+    if (m_quitting)
+        return;
     startRetryTimer(m_writeRetryTimer, &JovConfig::retryWrite);
+    if (m_writeRetryTimer->interval() != m_writeRetryMs)
+        m_writeRetryTimer->setInterval(m_writeRetryMs);
 }
 
 void JovConfig::startRetryTimer(QTimer *&timer, void (JovConfig::*retry)())
 {
+    if (m_quitting)
+        return;
     if (!timer) {
         timer = new QTimer(this);
         timer->setInterval(ReadRetryMs);
@@ -1935,7 +1956,7 @@ void JovConfig::startRetryTimer(QTimer *&timer, void (JovConfig::*retry)())
 void JovConfig::retryWrite()
 {
     // a row not read yet is written once the read that is being retried has taken it
-    if (m_pendingColumns.isEmpty()) {
+    if (m_pendingColumns.isEmpty() || m_quitting) {
         if (m_writeRetryTimer)
             m_writeRetryTimer->stop();
         return;
@@ -1945,19 +1966,122 @@ void JovConfig::retryWrite()
     writeColumns(m_pendingColumns, m_pendingInsert, nullptr);
 }
 
-bool JovConfig::writeBeforeQuit(QString *message)
+void JovConfig::remakeRow()
 {
-    if (!rowRead() && !readFromDataBase(message, false, false, nullptr, true))
-        return false;
-    if (m_pendingColumns.isEmpty())
-        return true;
-    return writeColumns(m_pendingColumns, m_pendingInsert, message, true);
+    writeLater(JovDatabase::columnNames(), true);
+    if (!m_quitting)
+        QTimer::singleShot(0, this, &JovConfig::retryWrite);
 }
 
-bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait, bool *busy)
+void JovConfig::noteWriteFailed(JovDatabase::Trouble trouble, const QString &detail)
+{
+    using Trouble = JovDatabase::Trouble;
+    if (m_writeTrouble == Trouble::None)
+        m_troubleSince.start();
+    m_writeTrouble = trouble;
+    // a held database waits a second; a disk that does not take the write waits longer each time
+    m_writeRetryMs = trouble == Trouble::Held ? WriteRetryFirstMs : qMin(m_writeRetryMs * 2, WriteRetryLongestMs);
+    if (m_writeRetryTimer && !m_quitting && m_writeRetryTimer->interval() != m_writeRetryMs)
+        m_writeRetryTimer->setInterval(m_writeRetryMs);
+    // the quit says itself what it could not save, and promises nothing
+    if (m_quitting || trouble == m_troubleLogged
+        || (trouble == Trouble::Held && m_troubleSince.elapsed() < HeldQuietMs))
+        return;
+    m_troubleLogged = trouble;
+    const QString line = tr("The settings cannot be saved at the moment: %1. They are saved as soon as that is possible.")
+                             .arg(JovDatabase::troubleText(trouble, detail));
+    qWarning().noquote() << line;
+    JovLog::warn(line);
+}
+
+void JovConfig::noteWriteDone()
+{
+    m_writeRetryMs = WriteRetryFirstMs;
+    // the disk takes writes again: what still waits goes in at the next try
+    if (!m_pendingColumns.isEmpty()) {
+        if (m_writeRetryTimer && m_writeRetryTimer->interval() != m_writeRetryMs)
+            m_writeRetryTimer->setInterval(m_writeRetryMs);
+        return;
+    }
+    m_writeTrouble = JovDatabase::Trouble::None;
+    if (m_troubleLogged == JovDatabase::Trouble::None)
+        return;
+    m_troubleLogged = JovDatabase::Trouble::None;
+    const QString line = tr("The settings are saved again; every change that waited is stored.");
+    qInfo().noquote() << line;
+    JovLog::info(line);
+}
+
+bool JovConfig::databaseFileReplaced(const QString &path) const
+{
+    return !m_databaseFileIdentity.isEmpty() && JovDatabase::fileIdentity(path) != m_databaseFileIdentity;
+}
+
+QStringList JovConfig::unsavedSettings() const
 {
     using namespace JovDefs;
-    *busy = false;
+    QStringList unsaved;
+    const QVariantMap row = getMappedParams();
+    for (const QString &column : { NameStrs::Name, NameStrs::AutoStart, NameStrs::ReferMainSettings }) {
+        if (!m_seenRow.contains(column) || !JovDatabase::sameStoredValue(column, m_seenRow.value(column), row.value(column)))
+            unsaved << column;
+    }
+    for (const QString &column : groupColumns()) {
+        QJsonObject stored;
+        QJsonObject own;
+        storedObject(m_seenRow.value(column), &stored);
+        storedObject(row.value(column), &own);
+        QStringList keys = stored.keys() + own.keys();
+        keys.removeDuplicates();
+        for (const QString &key : std::as_const(keys)) {
+            if (stored.value(key) != own.value(key))
+                unsaved << QStringLiteral("%1.%2").arg(column, key);
+        }
+    }
+    return unsaved;
+}
+
+bool JovConfig::writeBeforeQuit(QString *message)
+{
+    using Trouble = JovDatabase::Trouble;
+    m_quitting = true;
+    if (m_writeRetryTimer)
+        m_writeRetryTimer->stop();
+    stopReadRetry();
+    QString text;
+    if (!rowRead())
+        readFromDataBase(&text, false, false, nullptr, true);
+    // the whole row: whatever waits, and the file made again when it went
+    const QStringList columns = JovDatabase::columnNames();
+    const bool insert = true;
+    bool saved = writeColumns(columns, insert, &text);
+    if (!saved && m_writeTrouble == Trouble::Held)
+        saved = writeColumns(columns, insert, &text, true);
+    if (saved)
+        return true;
+    if (message) {
+        const QString why = m_writeTrouble == Trouble::None ? text : JovDatabase::troubleText(m_writeTrouble, text);
+        // what the database holds of this window no longer counts once the file is gone
+        const bool gone = !QFileInfo::exists(getDataBaseFilePath()) || databaseFileReplaced(getDataBaseFilePath());
+        const QStringList unsaved = gone ? QStringList() : unsavedSettings();
+        if (gone)
+            *message = tr("%1. None of this window's settings were saved.").arg(why);
+        else if (unsaved.isEmpty())
+            *message = tr("%1. The database already held every setting of this window.").arg(why);
+        else
+            *message = tr("%1. Not saved: %2.").arg(why, unsaved.join(QStringLiteral(", ")));
+    }
+    return false;
+}
+
+bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait,
+    JovDatabase::Trouble *trouble, bool *wholeRow)
+{
+    using namespace JovDefs;
+    using Trouble = JovDatabase::Trouble;
+    using Access = JovDatabase::Access;
+    *trouble = Trouble::None;
+    *wholeRow = false;
     const QString unread
         = tr("The settings have not been read from the database yet, so they were not saved.");
     // a write while a read is being applied would store a mix of the row and what came before it
@@ -1972,38 +2096,73 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
             *message = unread;
         return false;
     }
-    const QString held = tr("Another program holds the settings database; the settings are saved once it is free.");
-    QSqlDatabase db = getDataBaseObject();
-    if (!wait && !JovDatabase::readableNow(db.databaseName())) {
-        *busy = true;
+    const QString path = getDataBaseFilePath();
+    const auto failed = [&](Trouble why, const QString &detail) {
+        *trouble = why;
         if (message)
-            *message = held;
+            *message = JovDatabase::troubleText(why, detail);
         return false;
+    };
+    const Access access = JovDatabase::accessNow(path);
+    if (access == Access::Held && !wait)
+        return failed(Trouble::Held, QString());
+    // a file that is no database is not written over: it may be one that can still be mended
+    if (access == Access::NotADatabase)
+        return failed(Trouble::NotADatabase, QString());
+    // a removed folder is made again with the database
+    if (!QDir().mkpath(dirPath()))
+        return failed(JovDatabase::troubleOf(path, false, QString()), QString());
+    QSqlDatabase db = getDataBaseObject();
+    if (!db.isOpen() && !db.open())
+        return failed(JovDatabase::troubleOf(path, false, db.lastError().nativeErrorCode()), db.lastError().text());
+    if (!wait)
+        JovDatabase::setBusyTimeout(db, ShortBusyWaitMs);
+    const auto restoreBusyTimeout = qScopeGuard([&] {
+        if (!wait && db.isOpen())
+            JovDatabase::setBusyTimeout(db, JovDatabase::BusyTimeoutMs);
+    });
+    bool tableMade = false;
+    QString text;
+    if (!JovDatabase::createTableIfMissing(db, &text, &tableMade)) {
+        // the next try opens afresh: a connection opened read-only stays so
+        db.close();
+        return failed(JovDatabase::troubleOf(path, false, QString()), text);
     }
+    // the row went with the file or its table: the record holds all of it
+    const bool remade = tableMade || databaseFileReplaced(path);
+
     JovDatabase::RowWrite write;
     write.values = values;
     write.values.insert(NameStrs::Id, m_id.isEmpty() ? CONFIG_ID_MAIN : m_id);
     write.values.insert(NameStrs::UpdateTime, getCurrentDateTimeString());
     write.seen = m_seenRow;
-    if (insertWhenMissing)
+    if (insertWhenMissing || remade)
         write.rowWhenMissing = getMappedParams();
-    if (!wait)
-        JovDatabase::setBusyTimeout(db, ShortBusyWaitMs);
-    const bool done = JovDatabase::writeRow(write, db, message);
-    if (!wait)
-        JovDatabase::setBusyTimeout(db, JovDatabase::BusyTimeoutMs);
-    if (!done) {
-        *busy = write.busy;
+    if (!JovDatabase::writeRow(write, db, &text)) {
         // values that never came from the row must not replace what it holds
-        if (write.unread && message)
-            *message = unread;
-        else if (write.busy && message)
-            *message = held;
-        return false;
+        if (write.unread) {
+            if (message)
+                *message = unread;
+            return false;
+        }
+        // a row deleted from a table that stays is gone on purpose: only the full save makes it again
+        if (write.missing) {
+            if (message)
+                *message = text;
+            return false;
+        }
+        db.close();
+        return failed(JovDatabase::troubleOf(path, write.busy, write.nativeError), text);
     }
+    m_databaseFileIdentity = JovDatabase::fileIdentity(path);
     // what others wrote since stays unseen until the next read, which the changed file brings and
     // which applies it here; until then later writes keep it too
     if (write.inserted) {
+        if (remade && !m_seenRow.isEmpty()) {
+            qWarning().noquote() << tr("The settings database was removed; it was made again with this window's settings.");
+            JovLog::warn(tr("The settings database was removed; it was made again with this window's settings."));
+        }
+        *wholeRow = true;
         m_seenRow = write.stored;
         markGroupsStored(write.stored);
         return true;
@@ -2263,6 +2422,7 @@ bool JovConfig::load(QString *message)
         if (!insertValueToDataBase(row, db, message))
             return false;
         m_seenRow = row;
+        m_databaseFileIdentity = JovDatabase::fileIdentity(getDataBaseFilePath());
         markGroupsStored(row);
     }
     RowRead outcome = RowRead::Failed;
@@ -2297,10 +2457,27 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     }
     // the window neither draws nor answers while this thread waits: a file another process holds is
     // read again shortly
-    if (!wait && !JovDatabase::readableNow(db.databaseName())) {
+    const JovDatabase::Access access = JovDatabase::accessNow(db.databaseName());
+    if (!wait && access == JovDatabase::Access::Held) {
         if (message)
             *message = tr("The database of the config cannot be read at the moment; it is read again shortly.");
         retryReadLater(createIfMissing, force);
+        return false;
+    }
+    // read again when the file changes, which the watch on it tells
+    if (access == JovDatabase::Access::NotADatabase) {
+        if (message)
+            *message = tr("The settings file %1 is not a database.").arg(db.databaseName());
+        stopReadRetry();
+        return false;
+    }
+    // the file or its table is gone: the record holds the row, and puts it back
+    const bool gone = access == JovDatabase::Access::Missing || access == JovDatabase::Access::NoTable;
+    if (gone && !createIfMissing) {
+        if (message)
+            *message = tr("The settings database was removed; it is made again with this window's settings.");
+        stopReadRetry();
+        remakeRow();
         return false;
     }
 
@@ -2333,6 +2510,13 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         }
         if (outcome)
             *outcome = RowRead::Missing;
+        // the row went with the file it was in: the record puts it back
+        if (!createIfMissing && databaseFileReplaced(db.databaseName()) && rowRead()) {
+            db.close();
+            stopReadRetry();
+            remakeRow();
+            return false;
+        }
         // a sub window's row is made by the main window; one that is gone was deleted and stays so
         if (!createIfMissing || sub) {
             db.close();
@@ -2353,6 +2537,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         }
         stopReadRetry();
         m_databaseFileStamp = fileStamp;
+        m_databaseFileIdentity = JovDatabase::fileIdentity(db.databaseName());
         m_seenRow = newRow;
         markGroupsStored(newRow);
         if (outcome)
@@ -2412,6 +2597,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     }
     // the row counts as read once the record holds it
     m_seenRow = row;
+    m_databaseFileIdentity = JovDatabase::fileIdentity(db.databaseName());
     m_version = row.value(NameStrs::Version).toString();
 
     if (!sub) {
@@ -2568,11 +2754,6 @@ bool JovConfig::save(QString *message)
 bool JovConfig::saveToDataBase(QString *message)
 {
     // a vanished database is made again from the record: the settings in memory are the user's
-    if (!QFileInfo::exists(getDataBaseFilePath())) {
-        getDataBaseObject().close(); // an open connection would still reach the deleted file
-        if (!createDataBase(message))
-            return false;
-    }
     return writeColumns(JovDatabase::columnNames(), true, message);
 }
 
@@ -2587,7 +2768,12 @@ void JovConfig::retryRead()
 {
     // the settings pane drops some values while the setters are locked; a file that another process
     // holds locked is looked at again next time instead of blocking this thread for the busy timeout
-    if (setterLocked() || !JovDatabase::readableNow(getDataBaseObject().databaseName()))
+    if (m_quitting) {
+        stopReadRetry();
+        return;
+    }
+    if (setterLocked()
+        || JovDatabase::accessNow(getDataBaseObject().databaseName()) == JovDatabase::Access::Held)
         return;
     readFromDataBase(nullptr, m_retryCreate, m_retryForce, nullptr);
 }

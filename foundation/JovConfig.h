@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JovDatabase.h"
 #include "JovDefs.h"
 #include "JovMotionEffect.h"
 #include "JovPinnedWindowInfo.h"
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -381,12 +383,22 @@ public:
     Q_INVOKABLE bool save(QString *message = nullptr);
     bool saveToDataBase(QString *message);
     // Milliseconds the record's reads and writes after the start wait for another connection's lock;
-    // a write that finds the database held is tried again every ReadRetryMs instead.
+    // a write that finds the database held is tried again later instead.
     static constexpr int ShortBusyWaitMs = 200;
-    // Whether a write waits for the database to come free.
+    // A write that failed stays pending and is tried again: first after WriteRetryFirstMs, then after
+    // twice as long each time, WriteRetryLongestMs at the longest. A database that another program
+    // holds costs one look, so it is looked at again every WriteRetryFirstMs.
+    static constexpr int WriteRetryFirstMs = 1000;
+    static constexpr int WriteRetryLongestMs = 8000;
+    // A database held for a moment by another window is no news: the day log hears of it from this long.
+    static constexpr int HeldQuietMs = 5000;
+    // Whether a write waits for the database to take it.
     [[nodiscard]] bool writePending() const { return !m_pendingColumns.isEmpty(); }
-    // The last chance to store (the process ends): reads the row when it never could, then writes what
-    // waits, waiting for the database as long as the busy timeout.
+    // Why the pending write waits; None while saving works.
+    [[nodiscard]] JovDatabase::Trouble writeTrouble() const { return m_writeTrouble; }
+    // The last chance to store (the process ends): stops every retry, reads the row when it never could,
+    // then writes the whole row, waiting for a held database as long as the busy timeout. On failure
+    // the message says why and which settings were not saved.
     bool writeBeforeQuit(QString *message = nullptr);
     // Negative, 0 or positive as a is lower than, equal to or higher than b (dotted numbers).
     [[nodiscard]] static int versionCompare(const QString &a, const QString &b, bool *ok = nullptr);
@@ -531,15 +543,26 @@ private:
     void markGroupsStored(const QVariantMap &row);
     // The record's values count as its own, not yet stored.
     void forgetStoredGroups();
-    // Writes the columns with the record's values; a database held by another waits for a later try.
+    // Writes the columns with the record's values; a write the disk did not take waits for a later try.
     bool writeColumns(const QStringList &columns, bool insertWhenMissing, QString *message, bool wait = false);
     void writeLater(const QStringList &columns, bool insertWhenMissing);
     void retryWrite();
     void startRetryTimer(QTimer *&timer, void (JovConfig::*retry)());
+    // The database file or its table is gone: the whole row is written again, at once.
+    void remakeRow();
+    void noteWriteFailed(JovDatabase::Trouble trouble, const QString &detail);
+    void noteWriteDone();
+    // Settings of the record that the row as last read or written does not hold, as "Group.Key".
+    [[nodiscard]] QStringList unsavedSettings() const;
     // The row of this window has been read (or made) by this record: only then is it written.
     [[nodiscard]] bool rowRead() const { return !m_seenRow.isEmpty(); }
+    // The database file is not the one this record last read or wrote: it was removed or replaced.
+    [[nodiscard]] bool databaseFileReplaced(const QString &path) const;
     // Writes the columns over this window's row, keeping what others wrote since this record read it.
-    bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait, bool *busy);
+    // trouble: why the disk did not take it (None when the record refused it); wholeRow: the row was
+    // made whole from the record.
+    bool writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait,
+        JovDatabase::Trouble *trouble, bool *wholeRow);
     // Holds the announcements of a read back until the whole read is applied.
     struct LoadScope;
     void beginLoad();
@@ -571,9 +594,15 @@ private:
         QJsonObject own;
     };
     QHash<QString, StoredGroup> m_storedGroups;
-    QStringList m_pendingColumns; // written when the database comes free
+    QStringList m_pendingColumns; // written when the database takes them
     bool m_pendingInsert = false;
     QTimer *m_writeRetryTimer = nullptr;
+    int m_writeRetryMs = WriteRetryFirstMs; // the wait before the next try
+    JovDatabase::Trouble m_writeTrouble = JovDatabase::Trouble::None;
+    JovDatabase::Trouble m_troubleLogged = JovDatabase::Trouble::None; // the reason the day log was given
+    QElapsedTimer m_troubleSince;
+    bool m_quitting = false; // no retries any more: the process ends
+    QString m_databaseFileIdentity; // of the file this record last read or wrote
     // this window's row as last read or written by this record; empty until then, and no write of
     // the row goes ahead while it is
     QVariantMap m_seenRow;

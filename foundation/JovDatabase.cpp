@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -12,6 +14,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace Pyra {
 
@@ -188,9 +194,15 @@ QSqlDatabase JovDatabase::_getDatabase()
     const QString name = createConnectionIdForCurrentThread();
     if (m_connections.hasLocalData() && m_connections.localData()->name == name
         && QSqlDatabase::contains(name)) {
+        ThreadConnection *owner = m_connections.localData();
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (!db.isOpen())
+        // an open connection keeps writing a file that was removed or replaced since: open the one there now
+        if (db.isOpen() && owner->fileIdentity != fileIdentity(db.databaseName()))
+            db.close();
+        if (!db.isOpen()) {
             db.open();
+            owner->fileIdentity = fileIdentity(db.databaseName());
+        }
         return db;
     }
     // a name registered without this thread's owner belongs to a thread that has gone
@@ -269,8 +281,10 @@ bool JovDatabase::createDataBase(QString *message)
     return done;
 }
 
-bool JovDatabase::createTableIfMissing(QSqlDatabase &db, QString *message)
+bool JovDatabase::createTableIfMissing(QSqlDatabase &db, QString *message, bool *made)
 {
+    if (made)
+        *made = false;
     // -1: the look-up failed
     const auto tablePresent = [&db]() -> int {
         QSqlQuery query(db);
@@ -329,6 +343,8 @@ bool JovDatabase::createTableIfMissing(QSqlDatabase &db, QString *message)
         setMessage(message, MsgCreateTable);
         return false;
     }
+    if (made)
+        *made = true;
     return true;
 }
 
@@ -613,6 +629,8 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
     write.unread = false;
     write.inserted = false;
     write.busy = false;
+    write.missing = false;
+    write.nativeError.clear();
     if (!write.values.contains(idColumn)) {
         setMessage(message, MsgNoId);
         return false;
@@ -635,6 +653,7 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
         if (!done && error) {
             *error = query.lastError().text();
             write.busy = isBusy(query.lastError());
+            write.nativeError = query.lastError().nativeErrorCode();
         }
         return done;
     };
@@ -659,7 +678,8 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
     if (failed)
         return fail(text);
     if (!found) {
-        if (write.rowWhenMissing.isEmpty() || !insertValueToDataBase(write.rowWhenMissing, db, &text))
+        write.missing = write.rowWhenMissing.isEmpty();
+        if (write.missing || !insertValueToDataBase(write.rowWhenMissing, db, &text))
             return fail(text);
         write.inserted = true;
     } else if (write.seen.isEmpty()) {
@@ -696,24 +716,116 @@ bool JovDatabase::writeRow(RowWrite &write, QSqlDatabase &db, QString *message)
     return true;
 }
 
-bool JovDatabase::readableNow(const QString &path)
+JovDatabase::Access JovDatabase::accessNow(const QString &path)
 {
     if (!QFile::exists(path))
-        return true;
+        return Access::Missing;
     const QString name = createConnectionIdForCurrentThread() + QStringLiteral("-probe");
-    bool readable = false;
+    Access access = Access::Unreadable;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open()) {
             QSqlQuery query(db);
-            readable = query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && query.next();
+            bool done = query.prepare(
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=:name"));
+            if (done) {
+                query.bindValue(QStringLiteral(":name"), tableName());
+                done = query.exec() && query.next();
+            }
+            const QString code = query.lastError().nativeErrorCode();
+            if (done)
+                access = query.value(0).toInt() > 0 ? Access::Readable : Access::NoTable;
+            else if (isBusy(query.lastError()))
+                access = Access::Held;
+            else if (code == QLatin1String("26") || code == QLatin1String("11"))
+                access = Access::NotADatabase;
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return readable;
+    return access;
+}
+
+bool JovDatabase::readableNow(const QString &path)
+{
+    const Access access = accessNow(path);
+    return access == Access::Readable || access == Access::Missing || access == Access::NoTable;
+}
+
+namespace {
+
+// The folder itself, or the nearest one above it that exists: where a missing folder would be made.
+QString existingFolder(const QString &folder)
+{
+    QDir dir(folder);
+    while (!dir.exists() && !dir.isRoot()) {
+        if (!dir.cdUp())
+            break;
+    }
+    return dir.absolutePath();
+}
+
+// Below this, a failed write counts as one the disk had no room for: a write needs room for the
+// journal and the pages it touches, a few kilobytes for a settings row.
+constexpr quint64 NearlyFullBytes = 1024 * 1024;
+
+} // namespace
+
+JovDatabase::Trouble JovDatabase::troubleOf(const QString &path, bool busy, const QString &nativeError)
+{
+    if (busy || nativeError == QLatin1String("5") || nativeError == QLatin1String("6"))
+        return Trouble::Held;
+    if (nativeError == QLatin1String("26") || nativeError == QLatin1String("11")
+        || accessNow(path) == Access::NotADatabase)
+        return Trouble::NotADatabase;
+    const QFileInfo file(path);
+    const QString folder = existingFolder(file.absolutePath());
+    const QByteArray folderName = QFile::encodeName(folder);
+    struct statvfs disk {};
+    const bool diskKnown = ::statvfs(folderName.constData(), &disk) == 0;
+    if (nativeError == QLatin1String("8") || (diskKnown && (disk.f_flag & ST_RDONLY))
+        || ::access(folderName.constData(), W_OK) != 0
+        || (file.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0))
+        return Trouble::ReadOnly;
+    if (nativeError == QLatin1String("13")
+        || (diskKnown && quint64(disk.f_bavail) * disk.f_frsize < NearlyFullBytes))
+        return Trouble::Full;
+    if (!file.exists())
+        return Trouble::Removed;
+    return Trouble::Other;
+}
+
+QString JovDatabase::troubleText(Trouble trouble, const QString &detail)
+{
+    switch (trouble) {
+    case Trouble::None:
+        return {};
+    case Trouble::Held:
+        return QCoreApplication::translate(MessageContext, "another program holds the settings database");
+    case Trouble::Full:
+        return QCoreApplication::translate(MessageContext, "the disk is full");
+    case Trouble::ReadOnly:
+        return QCoreApplication::translate(MessageContext, "the settings database or its folder is read-only");
+    case Trouble::NotADatabase:
+        return QCoreApplication::translate(MessageContext, "the settings file is not a database");
+    case Trouble::Removed:
+        return QCoreApplication::translate(MessageContext, "the settings database was removed and cannot be made again");
+    case Trouble::Other:
+        break;
+    }
+    return detail.isEmpty()
+        ? QCoreApplication::translate(MessageContext, "the settings database cannot be written")
+        : QCoreApplication::translate(MessageContext, "the settings database cannot be written (%1)").arg(detail);
+}
+
+QString JovDatabase::fileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
 }
 
 bool JovDatabase::saveWindowName(const QString &id, const QString &name, QString *message)

@@ -45,6 +45,8 @@ public:
 
     // Creates the table and its index when the table is missing.
     static bool createDataBase(QString *message = nullptr);
+    // The same on the given connection, which must be open; made tells whether the table was missing.
+    static bool createTableIfMissing(QSqlDatabase &db, QString *message = nullptr, bool *made = nullptr);
     // Inserts one row; every key must be a column.
     static bool insertValueToDataBase(const QVariantMap &row, QSqlDatabase &db, QString *message = nullptr);
     // Updates the given columns of the row named by the map's Id. When the row is missing, inserts
@@ -65,7 +67,9 @@ public:
         QStringList kept; // out: columns where another writer's change since the seen row stayed
         bool unread = false; // out: refused, the row exists and the writer never read it
         bool inserted = false; // out: the row was missing and rowWhenMissing was inserted
+        bool missing = false; // out: refused, the row is missing and rowWhenMissing is empty
         bool busy = false; // out: failed, another connection held the database
+        QString nativeError; // out: SQLite's code of the statement that failed, when one did
     };
     // In one write transaction: reads the row; a column (but Id and UpdateTime) whose stored value
     // differs from the seen one keeps what another writer put there: a settings group takes only the
@@ -76,8 +80,27 @@ public:
     static void setBusyTimeout(QSqlDatabase &db, int ms);
     // Whether two values of the column are stored alike; settings groups compare by their JSON content.
     [[nodiscard]] static bool sameStoredValue(const QString &column, const QVariant &a, const QVariant &b);
-    // Whether the file can be read at this moment, without waiting for another connection's lock.
+    // What a look at the file finds at this moment, without waiting for another connection's lock.
+    enum class Access {
+        Readable, // a database with the settings table
+        Missing, // no file
+        NoTable, // a database without the settings table (an empty file is one)
+        Held, // another connection holds it locked
+        NotADatabase, // a file that SQLite does not read as a database
+        Unreadable, // it cannot be opened or read for another reason
+    };
+    [[nodiscard]] static Access accessNow(const QString &path);
+    // Whether the file can be read at this moment (or is missing), without waiting for another
+    // connection's lock.
     [[nodiscard]] static bool readableNow(const QString &path);
+    // Why a write of the file failed, from what SQLite said and what the file and its folder are now.
+    enum class Trouble { None, Held, Full, ReadOnly, NotADatabase, Removed, Other };
+    [[nodiscard]] static Trouble troubleOf(const QString &path, bool busy, const QString &nativeError);
+    // The reason in words, for the user ("the disk is full").
+    [[nodiscard]] static QString troubleText(Trouble trouble, const QString &detail = QString());
+    // Device and inode of the file, empty when there is none: a file removed and made again, or
+    // replaced, is another file even under the same name.
+    [[nodiscard]] static QString fileIdentity(const QString &path);
     // Reads the named columns of the row of the id; ok is false on any failure or when no row came back.
     [[nodiscard]] static QVariantMap loadColumnsFromDataBase(const QStringList &columns, QSqlDatabase &db,
         const QString &id, QString *message = nullptr, bool *ok = nullptr);
@@ -99,7 +122,6 @@ public:
 
 private:
     explicit JovDatabase(QObject *parent = nullptr);
-    static bool createTableIfMissing(QSqlDatabase &db, QString *message);
 
     // Owned by the thread's local storage: removes the thread's connection when the thread ends.
     struct ThreadConnection
@@ -110,6 +132,7 @@ private:
         }
         ~ThreadConnection();
         QString name;
+        QString fileIdentity; // of the file the connection was last opened on
     };
 
     // recursive: replacing a thread's owner removes its connection under the same lock

@@ -598,6 +598,9 @@ void AppMain::onScreenDpiChanged(QScreen *screen, double dpi)
 
 void AppMain::quitApp()
 {
+    // the Quit entry and a quit signal may both come: the chain runs once
+    if (m_quitting)
+        return;
     m_quitting = true;
     setMessageTextEdit(tr("Quit the Sentrel...\n"), JovPmDefs::Warning);
     if (m_model) {

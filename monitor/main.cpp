@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "JovDefs.h"
 #include "JovMacOSNative.h"
+#include "JovQuitSignals.h"
 #include "JovTranslator.h"
 
 #include <QApplication>
@@ -145,8 +146,15 @@ int main(int argc, char **argv)
         window->show();
     else
         JovMacOSNative::toggleDockIcon(false);
+    // kill, Ctrl+C and the end of the session take Quit's way: what the user ticked is stored
+    auto quitSignals = std::make_unique<Pyra::JovQuitSignals>();
+    AppMain *const monitorWindow = window.get();
+    const auto quit = [monitorWindow] { QMetaObject::invokeMethod(monitorWindow, "quitApp"); };
+    QObject::connect(quitSignals.get(), &Pyra::JovQuitSignals::quitRequested, monitorWindow, quit);
+    QObject::connect(app.get(), &QGuiApplication::commitDataRequest, monitorWindow, quit);
 
     const int result = QApplication::exec();
+    quitSignals.reset();
     window.reset();
     translator.reset();
     app.reset();

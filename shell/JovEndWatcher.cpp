@@ -1,20 +1,17 @@
 #include "JovEndWatcher.h"
 
 #include "JovLog.h"
+#include "JovQuitSignals.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSharedMemory>
-#include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/socket.h>
 #include <unistd.h>
 
 // last: Xlib's macros (None, Bool, Status...) clash with Qt's names
@@ -27,26 +24,11 @@ namespace Pyra {
 
 namespace {
 
-constexpr int QuitSignals[] = { SIGTERM, SIGINT, SIGHUP };
-
-// [0] written by the signal handler, [1] read on the GUI thread
-int g_signalPipe[2] = { -1, -1 };
-
 // What a sudden end releases; set while the watcher lives.
 std::atomic<QSharedMemory *> g_processIdBlock { nullptr };
 QByteArray g_socketPath;
 std::atomic<xcb_connection_t *> g_display { nullptr };
 std::atomic<bool> g_ending { false };
-
-void onQuitSignal(int signal)
-{
-    const int saved = errno;
-    const char number = char(signal);
-    if (::write(g_signalPipe[0], &number, 1) < 0) {
-        // a full pipe already holds a request
-    }
-    errno = saved;
-}
 
 [[noreturn]] void endAtOnce()
 {
@@ -83,34 +65,14 @@ JovEndWatcher::JovEndWatcher(QSharedMemory *processIdBlock, const QString &socke
         XSetIOErrorHandler(onDisplayIoError);
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
-        qCWarning(lcEndWatcher) << "no pipe for the quit signals:" << std::strerror(errno);
-        return;
-    }
-    m_notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &JovEndWatcher::onSignalled);
-    struct sigaction action {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : QuitSignals)
-        ::sigaction(signal, &action, nullptr);
+    m_signals = new JovQuitSignals(this);
+    connect(m_signals, &JovQuitSignals::quitRequested, this, &JovEndWatcher::onSignalled);
 }
 
 JovEndWatcher::~JovEndWatcher()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int signal : QuitSignals)
-        ::sigaction(signal, &action, nullptr);
-    delete m_notifier;
-    m_notifier = nullptr;
-    for (int &fd : g_signalPipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
+    delete m_signals;
+    m_signals = nullptr;
     // the block and the application go with main's scope, after us
     g_processIdBlock = nullptr;
     g_display = nullptr;
@@ -126,12 +88,13 @@ void JovEndWatcher::checkDisplay()
         endAtOnce();
 }
 
-void JovEndWatcher::onSignalled()
+bool JovEndWatcher::watchingSignals() const
 {
-    char number = 0;
-    if (::read(g_signalPipe[1], &number, 1) != 1)
-        return;
-    const int signal = number;
+    return m_signals && m_signals->watching();
+}
+
+void JovEndWatcher::onSignalled(int signal)
+{
     qCDebug(lcEndWatcher) << "quit signal" << signal;
     JovLog::info(tr("Vistrela quits on SIG%1.").arg(QString::fromLatin1(sigabbrev_np(signal))));
     emit quitRequested(signal);

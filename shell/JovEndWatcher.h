@@ -4,9 +4,10 @@
 #include <QString>
 
 class QSharedMemory;
-class QSocketNotifier;
 
 namespace Pyra {
+
+class JovQuitSignals;
 
 // Ends of a window process that come from outside. SIGTERM, SIGINT and SIGHUP ask for the quit
 // chain (quitRequested, on the GUI thread), so that the settings are stored and the process-id block
@@ -22,7 +23,7 @@ public:
     ~JovEndWatcher() override;
 
     // Whether the signals reach quitRequested (false when their pipe could not be made).
-    [[nodiscard]] bool watchingSignals() const { return m_notifier != nullptr; }
+    [[nodiscard]] bool watchingSignals() const;
 
     // Ends the process at once when the display connection is broken; cheap, any thread. The message
     // handler calls it, since the platform plugin reports a broken connection just before it exits.
@@ -32,9 +33,9 @@ signals:
     void quitRequested(int signal);
 
 private:
-    void onSignalled();
+    void onSignalled(int signal);
 
-    QSocketNotifier *m_notifier = nullptr;
+    JovQuitSignals *m_signals = nullptr;
 };
 
 } // namespace Pyra

@@ -103,6 +103,13 @@ JovManager::JovManager(QQmlApplicationEngine *engine, JovVersionInfo *versionInf
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &JovManager::onClipboardDataChanged, Qt::QueuedConnection);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &JovManager::onDatabaseFileChanged);
+    m_databaseWatchTimer = new QTimer(this);
+    m_databaseWatchTimer->setInterval(1000);
+    connect(m_databaseWatchTimer, &QTimer::timeout, this, [this] {
+        // the file is there again (made again by this or another window): read it as a changed one
+        if (m_config && QFile::exists(m_config->getDataBaseFilePath()))
+            onDatabaseFileChanged(m_config->getDataBaseFilePath());
+    });
     connect(this, &JovManager::started, this, &JovManager::onStarted);
     connect(this, &JovManager::paused, this, &JovManager::onPaused);
     connect(this, &JovManager::stopped, this, &JovManager::onStopped);
@@ -135,9 +142,7 @@ void JovManager::setConfig(JovConfig *config)
         connect(m_windowManager, &JovWindowManager::finished, this, &JovManager::onWindowManagerFinished);
         connect(this, &JovManager::monitorDatabase, m_windowManager, &JovWindowManager::onMonitorDatabase);
     }
-    const QString database = m_config->getDataBaseFilePath();
-    if (!m_watcher.files().contains(database))
-        m_watcher.addPath(database);
+    watchDatabaseFile();
     m_windowManager->startSubWindowProcesses();
     connect(m_config, &JovConfig::windowRectChanged, this, &JovManager::onReqSetWindowRect, Qt::UniqueConnection);
     connect(m_config, &JovConfig::topmostChanged, this, &JovManager::setTopmost, Qt::UniqueConnection);
@@ -165,13 +170,28 @@ void JovManager::setConfig(JovConfig *config)
 
 void JovManager::onDatabaseFileChanged(const QString &path)
 {
-    if (!m_config || path != m_config->getDataBaseFilePath())
+    if (!m_config || m_quitting || path != m_config->getDataBaseFilePath())
         return;
+    // a removed database is made again by the record from what it holds
     m_config->loadFromDataBase(nullptr, false, false);
-    // an editor that replaces the file drops it from the watch: watch it again
-    if (!m_watcher.files().contains(path) && QFile::exists(path))
-        m_watcher.addPath(path);
+    watchDatabaseFile();
     emit monitorDatabase();
+}
+
+void JovManager::watchDatabaseFile()
+{
+    const QString path = m_config->getDataBaseFilePath();
+    const QString identity = JovDatabase::fileIdentity(path);
+    // a file removed, or replaced by an editor, leaves the watch on a file that is no longer there
+    if (m_watcher.files().contains(path) && identity != m_watchedFileIdentity)
+        m_watcher.removePath(path);
+    if (!identity.isEmpty() && (m_watcher.files().contains(path) || m_watcher.addPath(path))) {
+        m_watchedFileIdentity = identity;
+        m_databaseWatchTimer->stop();
+        return;
+    }
+    m_watchedFileIdentity.clear();
+    m_databaseWatchTimer->start();
 }
 
 void JovManager::setupScreen()
@@ -466,6 +486,7 @@ bool JovManager::quitApp()
         m_scheduler->stop();
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());
+    m_databaseWatchTimer->stop();
 
     QWindow *window = rootWindow();
     if (m_config && window) {
@@ -494,14 +515,14 @@ bool JovManager::quitApp()
 
 void JovManager::saveOnQuit()
 {
-    // the last chance to keep what the user changed: a write that met another process's lock on the
-    // database waits for it now; a failure is said where it can be read later
+    // the last chance to keep what the user changed: a database held by another process is waited
+    // for now; a failure is said where it can be read later, with what was lost
     QString message;
-    bool saved = m_config->save(&message);
-    if (m_config->writePending())
-        saved = m_config->writeBeforeQuit(&message);
-    if (!saved)
-        JovLog::ImmediatelyWrite(JovLog::Level_Warning, tr("The settings were not saved on quitting: %1").arg(message));
+    if (!m_config->writeBeforeQuit(&message)) {
+        const QString line = tr("The settings were not saved on quitting: %1").arg(message);
+        qWarning().noquote() << line;
+        JovLog::ImmediatelyWrite(JovLog::Level_Warning, line);
+    }
 }
 
 void JovManager::onScreenManagerFinished()

@@ -188,6 +188,9 @@ private slots:
 private:
     void setPlayingState(quint32 state);
     void saveOnQuit();
+    // Watches the settings database file, also one made again or replaced; a file that is not
+    // there is looked for every second until it is.
+    void watchDatabaseFile();
     [[nodiscard]] QList<JovScreenManager *> screenManagers() const;
     [[nodiscard]] JovScreenManager *findScreenManager(int id) const;
     void setCoverVisible(bool visible);
@@ -213,6 +216,8 @@ private:
     mutable QMutex m_stateLock;
     qint64 m_splashScreenPid = 0;
     QFileSystemWatcher m_watcher;
+    QString m_watchedFileIdentity; // of the database file the watch is on
+    QTimer *m_databaseWatchTimer = nullptr;
     QTimer *m_barTimer = nullptr;
     QTimer *m_periodicBarTimer = nullptr;
     QTimer *m_rootWindowSearchTimer = nullptr;

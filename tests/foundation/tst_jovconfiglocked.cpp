@@ -48,6 +48,7 @@ class TestJovConfigLocked : public QObject
 private slots:
     void startWhileAnotherProcessHoldsTheDatabase();
     void changeBeforeTheFirstReadIsKept();
+    void pendingWriteIsWrittenOnce();
 
 private:
     // one database file for the process: each thread's connection keeps the file it was made for
@@ -158,6 +159,40 @@ void TestJovConfigLocked::changeBeforeTheFirstReadIsKept()
     QCOMPARE(config.windowRect(), requested);
     QCOMPARE(config.duration(), 4242);
     QCOMPARE(storedDuration(), 4242);
+}
+
+// The record has read its row; a partial and a full save meet the lock. Once it is gone the waiting
+// columns are written in one write, and nothing more follows.
+void TestJovConfigLocked::pendingWriteIsWrittenOnce()
+{
+    QTemporaryDir &dir = m_dir;
+    storeRow();
+    JovConfig config;
+    config.setDirPath(dir.path());
+    QVERIFY(config.load());
+    QProcess holder;
+    holdDatabase(holder);
+    const QRect requested(50, 60, 500, 350);
+    config.setWindowRect(requested);
+    QVERIFY(!config.saveWindowInfo());
+    config.setDuration(6100);
+    QVERIFY(!config.save());
+    QVERIFY(config.writePending());
+    QCOMPARE(config.writeTrouble(), JovDatabase::Trouble::Held);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(storedRect(), requested, 15000);
+    QCOMPARE(storedDuration(), 6100);
+    QVERIFY(!config.writePending());
+    const QVariant written = storedRow().value(QStringLiteral("UpdateTime"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 4000) {
+        QCOMPARE(storedRow().value(QStringLiteral("UpdateTime")), written);
+        QTest::qWait(100);
+    }
+    QCOMPARE(config.writeTrouble(), JovDatabase::Trouble::None);
 }
 
 QTEST_MAIN(TestJovConfigLocked)

@@ -8,6 +8,7 @@
 #include "PlayerProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -129,6 +130,56 @@ private slots:
         QVERIFY(quitPlayer(player));
         QCOMPARE(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 9800);
         QVERIFY(storedGroup(QStringLiteral("Others")).value(QStringLiteral("Muted")).toBool());
+    }
+
+    // Another process holds the database for 8 s while the pane's close stores a display time stepped
+    // up (7.8 s to 8.8 s) and a move arrives: after the lock both are in the row, written once, so that
+    // UpdateTime changes at most twice in the 6 s after it with nothing else writing.
+    void editAndMoveDuringALockAreStoredOnce()
+    {
+        prepareSettings(7777);
+        QProcess *player = startWithPane();
+        QVERIFY2(player, "the pane did not open on the Basic page at the expected place");
+        QVERIFY(click(BehaviorEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
+
+        QProcess holder;
+        holder.start(QStringLiteral(JOVDATABASE_WRITER),
+            { QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")), QStringLiteral("hold") });
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QElapsedTimer locked;
+        locked.start();
+        QVERIFY(click(StartRect.topLeft() + CloseButton));
+        QTRY_VERIFY_WITH_TIMEOUT(!currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
+        const QRect marker = StartRect.translated(0, 10);
+        QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(marker)),
+            JovIpcCommand::Param_ACT);
+        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == marker; }, 20000));
+        QVERIFY2(locked.elapsed() < 8000, "the pane's close and the move took longer than the lock");
+        // the lock's length is the case itself
+        while (locked.elapsed() < 8000)
+            QTest::qWait(100);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        QCOMPARE(holder.exitCode(), 0);
+
+        QElapsedTimer after;
+        after.start();
+        QStringList times;
+        while (after.elapsed() < 6000) {
+            const QString time = storedRow().value(QStringLiteral("UpdateTime")).toString();
+            if (times.isEmpty() || times.last() != time)
+                times << time;
+            QTest::qWait(50);
+        }
+        QCOMPARE(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 8800);
+        QCOMPARE(text(storedRect()), text(marker));
+        QVERIFY2(times.size() - 1 <= 2, qPrintable(QStringLiteral("UpdateTime after the lock: ") + times.join(", ")));
+        QVERIFY(quitPlayer(player));
+        QCOMPARE(storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(), 8800);
     }
 
     // Values the pane shows bounded, names and keys the player does not know, written from outside:
