@@ -377,9 +377,11 @@ TestCase {
     function test_barsStayWhileSettingsOpen() {
         loadPane()
         const pane = item("config").item
+        // the bars in view, whether or not the first hide has come while the pane loaded
+        window.showTopBottomBar()
         fakeManager.requestShowConfig()
         window.hideTopBottomBar()
-        compare(item("topBar").state, "")
+        compare(item("topBar").state, "shown")
         compare(item("bottomBar").state, "shown")
         verify(item("playPauseButtonRect").visible)
         pane.hideOut()

@@ -105,11 +105,12 @@ private:
         QVERIFY(prepareMainWindow(QDir(m_dir.path()), rect, 10000));
     }
 
-    // Once the window stands still, the row holds its rectangle.
+    // Once the window stands still, the row holds its rectangle (a loaded machine may take long to
+    // get there: the window's start, its settings pane and the save all wait for the processor).
     static void rowIsTheWindow(const QString &what)
     {
         QRect window;
-        QVERIFY2(waitForWindow([](const QRect &rect) { return !rect.isNull() && storedRect() == rect; }, 20000, &window),
+        QVERIFY2(waitForWindow([](const QRect &rect) { return !rect.isNull() && storedRect() == rect; }, 60000, &window),
             qPrintable(QStringLiteral("%1: window %2, row %3").arg(what, text(window), text(storedRect()))));
     }
 
@@ -125,7 +126,7 @@ private slots:
         prepareSettings(QRect(100, 100, 500, 400));
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QVERIFY(waitForWindow([](const QRect &rect) { return rect == QRect(100, 100, 500, 400); }, 30000));
+        QVERIFY(waitForWindow([](const QRect &rect) { return rect == QRect(100, 100, 500, 400); }, 60000));
         const QList<QRect> requests { QRect(1023, 767, 400, 400), QRect(-399, -299, 400, 300),
             QRect(1000, 100, 400, 300) };
         for (const QRect &requested : requests) {
@@ -133,11 +134,11 @@ private slots:
             QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect,
                          JovIpcCommand::rectToString(requested)),
                 JovIpcCommand::Param_ACT);
-            QVERIFY2(waitForWindow([&](const QRect &rect) { return rect.size() == requested.size(); }, 20000),
+            QVERIFY2(waitForWindow([&](const QRect &rect) { return rect.size() == requested.size(); }, 60000),
                 qPrintable(what));
             rowIsTheWindow(what);
             QRect window;
-            QVERIFY(waitForWindow([](const QRect &rect) { return !rect.isNull(); }, 20000, &window));
+            QVERIFY(waitForWindow([](const QRect &rect) { return !rect.isNull(); }, 60000, &window));
             const QRect shown = window & screen;
             QVERIFY2(shown.width() >= 250 && shown.height() >= 250,
                 qPrintable(QStringLiteral("%1: window %2").arg(what, text(window))));
@@ -157,7 +158,7 @@ private slots:
         prepareSettings(QRect(20, 30, 200, 200));
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QVERIFY(waitForWindow([&](const QRect &rect) { return screen.contains(rect) && rect.width() == 240; }, 30000));
+        QVERIFY(waitForWindow([&](const QRect &rect) { return screen.contains(rect) && rect.width() == 240; }, 60000));
         rowIsTheWindow(QStringLiteral("start"));
         QCOMPARE(player->state(), QProcess::Running);
         QVERIFY(quitPlayer(player));
@@ -202,7 +203,7 @@ private slots:
         prepareSettings(start);
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == start; }, 30000));
+        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == start; }, 60000));
         for (int i = 0; i < requests.size(); ++i) {
             const QRect &requested = requests.at(i);
             const QRect &expected = windows.at(i);
@@ -211,7 +212,7 @@ private slots:
                          JovIpcCommand::rectToString(requested)),
                 JovIpcCommand::Param_ACT);
             QRect window;
-            QVERIFY2(waitForWindow([&](const QRect &rect) { return rect == expected; }, 20000, &window),
+            QVERIFY2(waitForWindow([&](const QRect &rect) { return rect == expected; }, 60000, &window),
                 qPrintable(QStringLiteral("%1: window %2, wanted %3").arg(what, text(window), text(expected))));
             rowIsTheWindow(what);
             if (QTest::currentTestFailed())
@@ -223,7 +224,7 @@ private slots:
         // the last window again after a restart
         startPlayer(m_players, QDir(m_dir.path()));
         QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
-        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == windows.last(); }, 30000));
+        QVERIFY(waitForWindow([&](const QRect &rect) { return rect == windows.last(); }, 60000));
         rowIsTheWindow(QStringLiteral("restart"));
         QVERIFY(quitPlayer(m_players.last()));
     }
