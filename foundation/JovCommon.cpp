@@ -235,12 +235,20 @@ QRect JovCommon::boundToScreens(const QRect &rect, const QSize &minimum)
     if (!qGuiApp)
         return rect;
     QList<QRect> screens;
-    QRect desktop;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->geometry().isEmpty())
-            continue;
+    for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->geometry();
-        desktop |= screen->geometry();
+    return boundToScreens(rect, screens, minimum);
+}
+
+QRect JovCommon::boundToScreens(const QRect &rect, const QList<QRect> &screenList, const QSize &minimum)
+{
+    QList<QRect> screens;
+    QRect desktop;
+    for (const QRect &screen : screenList) {
+        if (screen.isEmpty())
+            continue;
+        screens << screen;
+        desktop |= screen;
     }
     if (screens.isEmpty())
         return rect;
@@ -268,25 +276,80 @@ QRect JovCommon::boundToScreens(const QRect &rect, const QSize &minimum)
                 return QRect(rect.topLeft(), QSize(int(width), int(height)));
         }
     }
-    // otherwise wholly on the screen it reaches with the shortest move (as much of it as the screen holds)
-    const auto placed = [](qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
-        const qint64 shown = qMin(length, screenLength);
-        return qBound(screenStart + shown - length, start, screenStart + screenLength - shown);
+    // Otherwise moved the shortest way to where it lies wholly on the screens: onto one screen when it
+    // fits on one (the smallest size giving way to a screen smaller than it), else onto screens that
+    // together hold it without a gap, else, larger than every arrangement, into the rectangle round
+    // them all.
+    const auto placed = [](qint64 start, qint64 length, qint64 areaStart, qint64 areaLength) {
+        return qBound(areaStart, start, areaStart + areaLength - length);
     };
-    qint64 bestLeft = 0;
-    qint64 bestTop = 0;
+    QRect best;
     qint64 bestMove = -1;
-    for (const QRect &screen : std::as_const(screens)) {
-        const qint64 left = placed(rect.left(), width, screen.left(), screen.width());
-        const qint64 top = placed(rect.top(), height, screen.top(), screen.height());
-        const qint64 move = qAbs(left - rect.left()) + qAbs(top - rect.top());
+    const auto tryArea = [&](qint64 left, qint64 top, qint64 areaWidth, qint64 areaHeight, qint64 w, qint64 h) {
+        if (w > areaWidth || h > areaHeight)
+            return;
+        const qint64 x = placed(rect.left(), w, left, areaWidth);
+        const qint64 y = placed(rect.top(), h, top, areaHeight);
+        const qint64 move = qAbs(x - rect.left()) + qAbs(y - rect.top());
         if (bestMove < 0 || move < bestMove) {
-            bestLeft = left;
-            bestTop = top;
+            best = QRect(int(x), int(y), int(w), int(h));
             bestMove = move;
         }
+    };
+    for (const QRect &screen : std::as_const(screens)) {
+        const qint64 w = qBound(qMin(smallestWidth, qint64(screen.width())), askedWidth, qint64(desktop.width()));
+        const qint64 h = qBound(qMin(smallestHeight, qint64(screen.height())), askedHeight, qint64(desktop.height()));
+        tryArea(screen.left(), screen.top(), screen.width(), screen.height(), w, h);
     }
-    return QRect(int(bestLeft), int(bestTop), int(width), int(height));
+    if (bestMove >= 0)
+        return best;
+
+    // the screens' edges cut the plane into cells, each wholly on a screen or on none; a rectangle of
+    // cells is on the screens when all its cells are
+    QList<qint64> xs;
+    QList<qint64> ys;
+    for (const QRect &screen : std::as_const(screens)) {
+        xs << screen.left() << qint64(screen.right()) + 1;
+        ys << screen.top() << qint64(screen.bottom()) + 1;
+    }
+    const auto sortUnique = [](QList<qint64> &edges) {
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    };
+    sortUnique(xs);
+    sortUnique(ys);
+    const qsizetype columns = xs.size() - 1;
+    const qsizetype rows = ys.size() - 1;
+    // covered(i, j): the number of cells on a screen among the first i columns and j rows
+    QList<int> covered((columns + 1) * (rows + 1), 0);
+    const auto at = [&covered, columns](qsizetype i, qsizetype j) -> int & { return covered[j * (columns + 1) + i]; };
+    for (qsizetype j = 0; j < rows; ++j) {
+        for (qsizetype i = 0; i < columns; ++i) {
+            const QPoint cell(int(xs.at(i)), int(ys.at(j)));
+            const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
+                                              [&cell](const QRect &screen) { return screen.contains(cell); });
+            at(i + 1, j + 1) = int(onScreen) + at(i, j + 1) + at(i + 1, j) - at(i, j);
+        }
+    }
+    for (qsizetype left = 0; left < columns; ++left) {
+        for (qsizetype right = left + 1; right <= columns; ++right) {
+            if (xs.at(right) - xs.at(left) < width)
+                continue;
+            for (qsizetype top = 0; top < rows; ++top) {
+                for (qsizetype bottom = top + 1; bottom <= rows; ++bottom) {
+                    const int cells = at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top);
+                    if (cells != (right - left) * (bottom - top))
+                        break; // a taller one holds the same gap
+                    tryArea(xs.at(left), ys.at(top), xs.at(right) - xs.at(left), ys.at(bottom) - ys.at(top),
+                            width, height);
+                }
+            }
+        }
+    }
+    if (bestMove >= 0)
+        return best;
+    tryArea(desktop.left(), desktop.top(), desktop.width(), desktop.height(), width, height);
+    return best;
 }
 
 QString JovCommon::getScreenManagerQmlName(int screenId)

@@ -52,11 +52,15 @@ public:
     [[nodiscard]] static QRect getPrimaryScreenRect();
     [[nodiscard]] static QRect getScreenRectByPoint(const QPoint &point);
     // A window rectangle that the screens can show: at least the minimum size (or as large as the
-    // screens where they are smaller) and at most as large as the rectangle that holds every screen.
-    // Kept where it is while at least its minimum size (or as much of a smaller screen) lies on one
-    // screen; otherwise, and when its size had to change, moved wholly onto the screen nearest to it
-    // (as much of it as that screen holds). Unchanged without screens.
+    // screen it goes to where that is smaller) and at most as large as the rectangle that holds every
+    // screen. Kept where it is while at least its minimum size (or as much of a smaller screen) lies
+    // on one screen; otherwise, and when its size had to change, moved the shortest way to lie wholly
+    // on the nearest screen that holds it, else on neighbouring screens that hold it together, else
+    // (larger than every arrangement of the screens) within the rectangle round them all.
+    // Unchanged without screens.
     [[nodiscard]] static QRect boundToScreens(const QRect &rect, const QSize &minimum = QSize(1, 1));
+    // The same on the screens given (their geometries).
+    [[nodiscard]] static QRect boundToScreens(const QRect &rect, const QList<QRect> &screens, const QSize &minimum);
     [[nodiscard]] static QString getScreenManagerQmlName(int screenId);
 
     // Milliseconds (at least 1000), 0, -2 (the video's own length) or -1 (no time in the name).

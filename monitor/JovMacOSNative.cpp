@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSentrelNative, "sentrel.native")
+Q_LOGGING_CATEGORY(lcSentrelNative, "sentrel.native", QtInfoMsg)
 
 namespace {
 

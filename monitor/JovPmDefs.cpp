@@ -3,7 +3,8 @@
 #include <QList>
 #include <QMetaType>
 
-Q_LOGGING_CATEGORY(lcSentrel, "sentrel.monitor")
+// debug lines only when QT_LOGGING_RULES asks for them: the check runs every second
+Q_LOGGING_CATEGORY(lcSentrel, "sentrel.monitor", QtInfoMsg)
 
 QString JovPmDefs::messageTypeToString(MessageTypes type)
 {

@@ -7,7 +7,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcSentrelLogger, "sentrel.logger")
+Q_LOGGING_CATEGORY(lcSentrelLogger, "sentrel.logger", QtInfoMsg)
 
 Logger::Logger(const QString &appDataFolderPath, QObject *parent)
     : QObject(parent)

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -92,11 +93,10 @@ bool createPidBlock(QSharedMemory &block)
     return true;
 }
 
-// Asks the running monitor to show its window; dropped silently when the block cannot be
-// attached or stays locked. QSharedMemory's attach() and lock() wait for as long as another
-// holds the lock, so they run on a thread of their own and the tries give up after about
-// three seconds.
-void requestShow()
+// Asks the running monitor to show its window; false when the block cannot be attached or stays
+// locked. QSharedMemory's attach() and lock() wait for as long as another holds the lock, so they
+// run on a thread of their own and the tries give up after about three seconds.
+bool requestShow()
 {
     enum Progress { Waiting, Locked, Failed };
     auto *block = new QSharedMemory(AppMain::CommandBlockKey);
@@ -107,7 +107,7 @@ void requestShow()
     for (int tries = 0; tries < CommandLockTries && progress->load() == Waiting; ++tries)
         QThread::msleep(100);
     if (progress->load() != Locked)
-        return; // a waiting thread keeps the block; the end of the process releases both
+        return false; // a waiting thread keeps the block; the end of the process releases both
     const QByteArray text = AppMain::CommandShow.toLocal8Bit();
     char *data = static_cast<char *>(block->data());
     std::memcpy(data, text.constData(), size_t(text.size()));
@@ -115,6 +115,7 @@ void requestShow()
     block->unlock();
     block->detach();
     delete block;
+    return true;
 }
 
 } // namespace
@@ -125,8 +126,12 @@ int main(int argc, char **argv)
 
     auto pidBlock = std::make_unique<QSharedMemory>(PidBlockKey);
     if (!createPidBlock(*pidBlock)) {
+        const char *why = "another process monitor is already running";
         if (Config::gOptions)
-            requestShow();
+            why = requestShow() ? "another process monitor is already running; it was asked to show its window"
+                                : "another process monitor is already running; it did not take the request to "
+                                  "show its window";
+        std::fprintf(stderr, "Sentrel: %s.\n", why);
         return -2;
     }
     if (pidBlock->lock()) {

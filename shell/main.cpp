@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
                              QDir(QDir::tempPath()).filePath(JovDefs::IpcServerBaseName + windowId));
 
     qint64 splashPid = 0;
-    if (!g_options.withoutSplash && JovConfig::validateAsMainId(g_options.windowId)) {
+    if (!g_options.withoutSplash && JovConfig::validateAsMainId(windowId)) {
         const QString splash = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("splash.exe"));
         const QFileInfo info(splash);
         if (info.exists() && info.isExecutable() && !QProcess::startDetached(splash, {}, QString(), &splashPid))
@@ -245,7 +245,8 @@ int main(int argc, char *argv[])
     QObject::connect(&config, &JovConfig::correctingImageOrientationWithExifChanged, imageProvider,
                      [imageProvider](bool on) { imageProvider->setCorrectingImageOrientationWithExif(on); });
     config.setDirPath(dataFolder);
-    config.setId(g_options.windowId);
+    // one spelling of the id for the row, the socket, the log folder and the block
+    config.setId(windowId);
     config.setOpenSettings(g_options.openSettings);
     QString loadMessage;
     const bool loaded = config.load(&loadMessage);

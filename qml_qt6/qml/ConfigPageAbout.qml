@@ -30,11 +30,18 @@ ConfigPageContentLayout {
         }
 
         RowLayout {
+            Layout.fillWidth: true
+
+            // as wide as its text, and broken into lines where the page is narrower
             Label {
                 id: labelUuid
                 objectName: "labelUuid"
                 property string uuid: (typeof appconfig !== "undefined" && appconfig) ? appconfig.uuid : ""
                 text: qsTr("Device ID: %1").arg(uuid)
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                Layout.fillWidth: true
+                Layout.preferredWidth: 200
+                Layout.maximumWidth: implicitWidth
             }
 
             ToolButton {
@@ -74,6 +81,7 @@ ConfigPageContentLayout {
             text: qsTr(info ? info.copyright : "")
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
+            Layout.preferredWidth: 300
             Layout.topMargin: 16
         }
 
@@ -92,6 +100,7 @@ ConfigPageContentLayout {
             activeFocusOnPress: false
             activeFocusOnTab: false
             Layout.fillWidth: true
+            Layout.preferredWidth: 300
         }
 
         RowLayout {

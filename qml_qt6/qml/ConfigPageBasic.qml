@@ -203,6 +203,8 @@ ConfigPageContentLayout {
             id: dataFolderTextField
             objectName: "dataFolderTextField"
             Layout.fillWidth: true
+            // fills the row whatever its hint text needs, so the buttons beside it stay in view
+            Layout.preferredWidth: 120
             placeholderText: qsTr("Specify the data folder path, or drag and drop the folder")
             selectByMouse: true
             hoverEnabled: true
@@ -365,6 +367,8 @@ ConfigPageContentLayout {
         id: orderChexBoxLayout
         columns: 6
         rows: 3
+        // the note under "Random" wraps in a narrow page
+        Layout.fillWidth: true
 
         Item {
             Layout.row: 0
@@ -445,6 +449,9 @@ ConfigPageContentLayout {
         Label {
             Layout.row: 1
             Layout.column: 5
+            Layout.fillWidth: true
+            Layout.preferredWidth: 90
+            wrapMode: Text.WordWrap
             font.pointSize: 0.9 * Utils.getFontPointSize()
             text: qsTr("- Subfolders are not included -")
         }
@@ -685,6 +692,7 @@ ConfigPageContentLayout {
                 Layout.row: 1
                 Layout.column: 1
                 Layout.fillWidth: true
+                Layout.preferredWidth: 120
                 placeholderText: qsTr("Enter the log folder path or drag and drop a folder")
                 selectByMouse: true
                 hoverEnabled: true
@@ -945,6 +953,7 @@ ConfigPageContentLayout {
         id: usingScheduleDescLabel
         objectName: "usingScheduleDescLabel"
         Layout.fillWidth: true
+        Layout.preferredWidth: 300
         Layout.leftMargin: 1.8 * controlLeftSpace
         Layout.topMargin: -5
         Layout.bottomMargin: 8
@@ -1134,6 +1143,7 @@ ConfigPageContentLayout {
                         Layout.row: 0
                         Layout.column: 1
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 120
                         placeholderText: qsTr("Specify the schedule file path, or drag and drop the file")
                         selectByMouse: true
                         hoverEnabled: true

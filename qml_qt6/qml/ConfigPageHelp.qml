@@ -17,6 +17,7 @@ ConfigPageContentLayout {
         text: qsTr("You can see the manual using your browser via the Internet.")
         wrapMode: Text.WordWrap
         Layout.fillWidth: true
+        Layout.preferredWidth: 300
     }
 
     Button {

@@ -24,6 +24,7 @@ ConfigPageContentLayout {
         font.pointSize: Utils.getFontPointSize()
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         Layout.fillWidth: true
+        Layout.preferredWidth: 300
     }
 
     Item {
@@ -55,6 +56,7 @@ ConfigPageContentLayout {
         font.pointSize: Utils.getFontPointSizeSmall()
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         Layout.fillWidth: true
+        Layout.preferredWidth: 300
     }
 
     Item {
@@ -121,6 +123,7 @@ ConfigPageContentLayout {
         font.pointSize: Utils.getFontPointSizeSmall()
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         Layout.fillWidth: true
+        Layout.preferredWidth: 300
     }
 
     ToolButton {

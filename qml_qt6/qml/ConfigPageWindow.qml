@@ -11,9 +11,6 @@ ConfigPageContentLayout {
     id: windowPage
     objectName: "windowPage"
 
-    // what the rows need side by side; a narrower view scrolls sideways
-    minimumContentWidth: implicitWidth
-
     readonly property var record: typeof appconfig !== "undefined" ? appconfig : null
     readonly property bool isSub: record ? record.isSubType : false
 

@@ -47,6 +47,10 @@ ColumnLayout {
         const target = itemRoot.target
         if (!target || target[name] === value)
             return
+        // a window that a screen smaller than the smallest size holds is shown at that size, and left
+        // as the screens have it
+        if ((name === "width" || name === "height") && value === valueGrid.minSize && target[name] < value)
+            return
         // the player's controller bounds a rectangle to the screens before the window takes it
         const controller = target.controller
         if (controller && typeof controller.setWindowRect === "function") {

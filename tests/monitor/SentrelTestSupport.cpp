@@ -36,6 +36,12 @@ QString monitorLog()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString errorOutput(const QProcess *monitor)
+{
+    QFile file(monitor->property("errorFile").toString());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
 QString readCommandBlock()
 {
     QSharedMemory block(AppMain::CommandBlockKey);
@@ -119,7 +125,15 @@ QProcess *Processes::start(const QString &program, const QStringList &arguments,
     process->setProcessEnvironment(env);
     process->setProgram(program);
     process->setArguments(arguments);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // a monitor's error output is kept in a file of its own to be read; a player's goes to ours
+    if (program == QLatin1String(SENTREL_PROGRAM)) {
+        static int started = 0;
+        const QString file = QDir::temp().filePath(QStringLiteral("sentrel-errors-%1.txt").arg(++started));
+        process->setProperty("errorFile", file);
+        process->setStandardErrorFile(file);
+    } else {
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start();
     process->waitForStarted(5000);

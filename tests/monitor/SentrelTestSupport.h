@@ -17,6 +17,9 @@ using PlayerProcess = TestSupport::ProcessEntry;
 // The monitor's day log as text ("" while there is none).
 [[nodiscard]] QString monitorLog();
 
+// The error output of a monitor that Processes started, so far.
+[[nodiscard]] QString errorOutput(const QProcess *monitor);
+
 // The command block's text, "" when it cannot be attached.
 [[nodiscard]] QString readCommandBlock();
 bool writeCommandBlock(const QString &text);

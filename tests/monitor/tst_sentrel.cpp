@@ -119,6 +119,12 @@ void TestSentrel::secondStart()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 254);
     QCOMPARE(first->state(), QProcess::Running);
+    // it says why it ends, in one line
+    const QStringList said = errorOutput(second).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QLatin1String("Sentrel: another process monitor is already running")),
+             qPrintable(said.first()));
+    QCOMPARE(said.first().contains(QLatin1String("asked to show its window")), show);
 
     if (!show) {
         QCOMPARE(readCommandBlock(), QString("Ready"));
@@ -155,6 +161,8 @@ void TestSentrel::lockedBlockGivesUp()
     qInfo("second start gave up after %lld ms", gaveUpAfter);
     QCOMPARE(second->exitCode(), 254);
     QVERIFY(gaveUpAfter >= 3000);
+    QVERIFY2(errorOutput(second).contains(QLatin1String("did not take the request to show its window")),
+             qPrintable(errorOutput(second)));
     // the second start has ended, so nothing can write the block any more
     const QString text = QString::fromLocal8Bit(static_cast<const char *>(block.constData()));
     block.unlock();

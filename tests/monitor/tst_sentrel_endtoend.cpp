@@ -140,7 +140,10 @@ void TestSentrelEndToEnd::restartsAKilledPlayer()
     QVERIFY(answers(MainId));
 
     QTRY_VERIFY_WITH_TIMEOUT(monitorLog().count(working) == 2, 15000);
+    // the check of the ticked window every second writes nothing on the error output
+    const QString errors = errorOutput(monitor);
     QTest::qWait(3000);
+    QCOMPARE(errorOutput(monitor), errors);
     const QString log = monitorLog();
     QCOMPARE(log.count(down), 1);
     QCOMPARE(log.count(starting), 1);

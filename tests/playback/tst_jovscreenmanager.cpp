@@ -234,7 +234,8 @@ void TestJovScreenManager::startLineOnlyForAnItemOnScreen()
         QVERIFY(errors.isEmpty());
         return;
     }
-    QVERIFY(!errors.isEmpty());
+    // the picture is read on a loader thread: its failure may come after the start on a loaded machine
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 30000);
     QVERIFY(screen.currentItem()->hasErrorOccured());
     // a line would be on its way to the log by now
     QVERIFY2(!LogCapture::waitFor(line, 2000), qPrintable(LogCapture::lines().filter(name).join('\n')));

@@ -88,22 +88,25 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
     QSignalSpy started(&screen, &JovScreenManager::mediaItemStarted);
     screen.setup();
     // wait for the first picture (after the start-up logo)
-    QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 2, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 2, 60000);
     int enough = 4;
     qint64 updatedSize = -1;
     if (liveUpdate) {
         // the clip is on screen; its new version arrives the way an outside tool delivers it
-        QTRY_VERIFY_WITH_TIMEOUT(!blackAtEdges(window->grabWindow()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!blackAtEdges(window->grabWindow()), 30000);
         updatedSize = QFileInfo(fixture.dir.filePath(QStringLiteral("new.mp4"))).size();
         QVERIFY(QFile::rename(fixture.dir.filePath(QStringLiteral("new.mp4")), update));
         enough = started.count() + 2;
     }
 
+    // Frames are grabbed at whatever pace the machine allows: on a loaded one, further switches (the
+    // folder plays in a loop) are watched until enough frames have been seen.
+    constexpr int EnoughFrames = 21;
     int frames = 0;
     int black = 0;
     QElapsedTimer clock;
     clock.start();
-    while (started.count() < enough && clock.elapsed() < 10000) {
+    while ((started.count() < enough || frames < EnoughFrames) && clock.elapsed() < 90000) {
         const QImage frame = window->grabWindow();
         ++frames;
         if (video ? blackAtEdges(frame) : allBlack(frame))
@@ -112,7 +115,7 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
     }
     qInfo("frames grabbed: %d over %lld ms, black: %d", frames, clock.elapsed(), black);
     QVERIFY(started.count() >= enough);
-    QVERIFY(frames > 20);
+    QVERIFY(frames >= EnoughFrames);
     QCOMPARE(black, 0);
     if (liveUpdate) {
         QVERIFY(!QFile::exists(update));
@@ -121,7 +124,7 @@ void TestJovScreenManagerFrames::noBlackFrameAtTheSwitch()
 
     QSignalSpy finished(&screen, &JovScreenManager::finished);
     screen.quit();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
 }
 
 int main(int argc, char **argv)

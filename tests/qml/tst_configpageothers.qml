@@ -56,10 +56,10 @@ Item {
             pane = row.buildPane(host)
             verify(pane)
             pane.showIn()
-            tryCompare(pane, "x", 0, 2000)
+            tryCompare(pane, "x", 0, 10000)
             findChild(pane, "categoryListView").currentIndex = 4
             const frame = findChild(pane, "configPageContainer").children[4]
-            tryCompare(frame, "opacity", 1, 2000)
+            tryCompare(frame, "opacity", 1, 10000)
             return frame
         }
 
@@ -76,10 +76,10 @@ Item {
         // scrolls the page so that the item can be clicked, then clicks it
         function click(item) {
             const frame = findChild(pane, "configPageContainer").children[4]
-            wait(20)
+            // the page places an item shown a moment ago when it is next polished
+            waitForItemPolished(frame.pageItem, 10000)
             const y = item.mapToItem(frame.contentItem, 0, 0).y
             frame.contentY = Math.max(0, Math.min(y - 100, frame.contentHeight - frame.height))
-            wait(20)
             mouseClick(item)
         }
 

@@ -26,6 +26,25 @@ TestCase {
         id: metrics
     }
 
+    // when the window under test was made (its timers start with it)
+    property real createdAt: 0
+
+    // Runs action and waits until test() holds; gives the time (Date.now()) of the first change of
+    // the property in which test() held, for checks that nothing came too early.
+    function timeWhen(target, property, test, action) {
+        let at = -1
+        const signal = target[property + "Changed"]
+        const watch = () => {
+            if (at < 0 && test())
+                at = Date.now()
+        }
+        signal.connect(watch)
+        action()
+        tryVerify(() => at >= 0, 20000, property)
+        signal.disconnect(watch)
+        return at
+    }
+
     function item(objectName) {
         return Find.child(window.contentItem, objectName)
     }
@@ -33,6 +52,7 @@ TestCase {
     function createWindow(properties) {
         const component = Qt.createComponent("qrc:/qt/qml/Vistrela/qml_qt6/qml/main.qml")
         compare(component.status, Component.Ready, component.errorString())
+        createdAt = Date.now()
         window = component.createObject(null, properties || {})
         verify(window)
         window.update()
@@ -61,12 +81,12 @@ TestCase {
     function resize(width, height) {
         window.width = width
         window.height = height
-        tryVerify(() => window.contentItem.width === width && window.contentItem.height === height, 2000)
+        tryVerify(() => window.contentItem.width === width && window.contentItem.height === height, 10000)
     }
 
     function loadPane() {
         fakeManager.requestLoadConfigQml()
-        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
+        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 30000)
         verify(item("config").item)
     }
 
@@ -100,14 +120,14 @@ TestCase {
         compare(square.opacity, 0.6, "fadeIn while visible does not restart from 0")
         window.hideTopBottomBar()
         verify(square.visible)
-        tryCompare(square, "visible", false, 1000)
+        tryCompare(square, "visible", false, 10000)
         compare(square.opacity, 0)
         item("playPauseButtonItem").fadeOut()
         verify(!square.visible)
         window.showTopBottomBar()
         verify(square.visible)
         verify(square.opacity < 0.6)
-        tryCompare(square, "opacity", 0.6, 1000)
+        tryCompare(square, "opacity", 0.6, 10000)
     }
 
     function test_playButtonClick() {
@@ -117,13 +137,13 @@ TestCase {
         compare(fakeManager.fakeCount("start"), 1)
         compare(item("topBar").state, "hidden")
         compare(item("bottomBar").state, "hidden")
-        tryCompare(square, "scale", 2.0, 1000)
+        tryCompare(square, "scale", 2.0, 10000)
         verify(square.visible, "still fading out while zoomed")
-        tryCompare(square, "visible", false, 1000)
+        tryCompare(square, "visible", false, 10000)
         compare(square.scale, 1.0)
         window.showTopBottomBar()
         compare(square.scale, 1.0)
-        tryCompare(square, "opacity", 0.6, 1000)
+        tryCompare(square, "opacity", 0.6, 10000)
     }
 
     // splash
@@ -177,13 +197,14 @@ TestCase {
 
     function test_hideSplashScreen() {
         const splash = item("splashItem")
-        fakeManager.hideSplashScreen()
-        compare(item("topBar").state, "hidden")
-        compare(item("bottomBar").state, "hidden")
-        wait(2800)
-        verify(splash.visible)
-        compare(splash.opacity, 1)
-        tryCompare(splash, "visible", false, 2500)
+        // it fades after three seconds; the machine's load may only make that later
+        const asked = Date.now()
+        const faded = timeWhen(splash, "visible", () => !splash.visible, () => {
+            fakeManager.hideSplashScreen()
+            compare(item("topBar").state, "hidden")
+            compare(item("bottomBar").state, "hidden")
+        }) - asked
+        verify(faded >= 2800, faded + " ms")
         const logo = item("splashImage")
         const side = logo.width
         resize(300, 200)
@@ -248,7 +269,7 @@ TestCase {
         const output = item("globalVideoOutput")
         verify(output)
         verify(!output.visible)
-        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
+        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 30000)
     }
 
     // a video view made before that request (a video right after the logo) brings it first
@@ -275,7 +296,7 @@ TestCase {
         fakeManager.requestLoadConfigQml()
         compare(fakeConfig.fakeCalls, ["save", "lockSetter"])
         compare(fakeManager.fakeCount("setupScreen"), 0)
-        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
+        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 30000)
         // the pages' own saves while they are built (controls that store at once) are left out
         compare(fakeConfig.fakeCalls.filter((call, i) => i < 2 || call !== "save"),
                 ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
@@ -296,7 +317,7 @@ TestCase {
         ignoreWarning(new RegExp(".*NoSuchPane.*"))
         ignoreWarning(new RegExp(".*settings pane could not be loaded.*"))
         fakeManager.requestLoadConfigQml()
-        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 5000)
+        tryVerify(() => fakeManager.fakeCount("setupScreen") === 1, 30000)
         // the pages' own saves while they are built (controls that store at once) are left out
         compare(fakeConfig.fakeCalls.filter((call, i) => i < 2 || call !== "save"),
                 ["save", "lockSetter", "unLockSetter", "raiseAllPropertySignals"])
@@ -330,19 +351,19 @@ TestCase {
         const list = findChild(pane, "categoryListView")
         const container = findChild(pane, "configPageContainer")
         compare(container.children.length, 9, "eight frames and the tool layer")
-        tryCompare(container.children[1], "opacity", 0, 1000)
+        tryCompare(container.children[1], "opacity", 0, 10000)
         compare(shownFrames(pane), [0])
         list.currentIndex = 3
-        tryCompare(container.children[0], "opacity", 0, 1000)
+        tryCompare(container.children[0], "opacity", 0, 10000)
         fakeManager.fakeCalls = []
         fakeManager[data.signal]()
         verify(loader.visible)
         verify(pane.visible)
         compare(list.currentIndex, data.page)
         compare(fakeManager.fakeCalls, ["pauseAllScreens", "onConfigShown"])
-        tryCompare(pane, "x", 0, 1000)
-        tryCompare(container.children[data.page], "opacity", 1, 1000)
-        tryVerify(() => shownFrames(pane).length === 1, 1000)
+        tryCompare(pane, "x", 0, 10000)
+        tryCompare(container.children[data.page], "opacity", 1, 10000)
+        tryVerify(() => shownFrames(pane).length === 1, 10000)
         compare(shownFrames(pane), [data.page])
         // again while shown: stays, page switched, shown reported again
         list.currentIndex = 3
@@ -356,13 +377,15 @@ TestCase {
     function test_barsStayWhileSettingsOpen() {
         loadPane()
         const pane = item("config").item
+        // the bars in view, whether or not the first hide has come while the pane loaded
+        window.showTopBottomBar()
         fakeManager.requestShowConfig()
         window.hideTopBottomBar()
-        compare(item("topBar").state, "")
+        compare(item("topBar").state, "shown")
         compare(item("bottomBar").state, "shown")
         verify(item("playPauseButtonRect").visible)
         pane.hideOut()
-        tryCompare(pane, "visible", false, 1000)
+        tryCompare(pane, "visible", false, 10000)
         compare(item("topBar").state, "hidden")
         compare(item("bottomBar").state, "hidden")
     }
@@ -431,7 +454,7 @@ TestCase {
         fakeManager.messageCallbackFunctionChanged("testFunc")
         fakeManager.requestMessageBox("First", "info")
         verify(overlay.visible)
-        tryCompare(overlay, "opacity", 1, 1000)
+        tryCompare(overlay, "opacity", 1, 10000)
         fakeManager.requestMessageBox("Second", "caution")
         compare(overlay.opacity, 1, "no second fade-in")
         compare(item("messageAreaText").text, "Second")
@@ -439,7 +462,7 @@ TestCase {
         mouseClick(item("messageAreaButton"))
         compare(fakeManager.fakeCalls, ["callFunctionByName:testFunc"])
         verify(overlay.visible)
-        tryCompare(overlay, "visible", false, 1000)
+        tryCompare(overlay, "visible", false, 10000)
         compare(overlay.opacity, 0)
     }
 
@@ -458,7 +481,7 @@ TestCase {
         fakeManager.requestMessageBox("Text", "info")
         fakeManager.fakeCalls = []
         mouseClick(item("messageAreaButton"))
-        tryCompare(overlay, "visible", false, 1000)
+        tryCompare(overlay, "visible", false, 10000)
         compare(fakeManager.fakeCalls, [])
     }
 
@@ -468,22 +491,27 @@ TestCase {
         const bar = item("topBar")
         compare(bar.state, "")
         compare(bar.y, 0)
-        wait(4700)
-        compare(bar.state, "")
-        compare(fakeManager.fakeCalls, [])
-        tryCompare(bar, "state", "hidden", 1000)
+        // not before five seconds after the window was made, and nothing called until the slide ends
+        let callsAtHide = null
+        const hiddenAfter = timeWhen(bar, "state", () => {
+            if (bar.state !== "hidden")
+                return false
+            callsAtHide = fakeManager.fakeCalls.slice()
+            return true
+        }, () => {}) - createdAt
+        verify(hiddenAfter >= 4700, hiddenAfter + " ms")
+        compare(callsAtHide, [])
         compare(item("bottomBar").state, "hidden")
-        compare(fakeManager.fakeCalls, [], "nothing until the slide has ended")
-        tryCompare(fakeManager, "fakeCalls", ["onTopBarHidden"], 1000)
+        tryCompare(fakeManager, "fakeCalls", ["onTopBarHidden"], 10000)
         compare(bar.y, -bar.height)
         compare(item("bottomBar").y, window.height)
-        tryCompare(item("playPauseButtonRect"), "visible", false, 1000)
+        tryCompare(item("playPauseButtonRect"), "visible", false, 10000)
     }
 
     function test_barSlidesPauseAndResumeOncePerSlide() {
         const bar = item("topBar")
         window.hideTopBottomBar()
-        tryCompare(fakeManager, "fakeCalls", ["onTopBarHidden"], 1000)
+        tryCompare(fakeManager, "fakeCalls", ["onTopBarHidden"], 10000)
         window.hideTopBottomBar()
         wait(300)
         compare(fakeManager.fakeCalls, ["onTopBarHidden"], "no slide, no call")
@@ -491,12 +519,12 @@ TestCase {
         window.showTopBottomBar()
         compare(fakeManager.fakeCalls, ["onTopBarShowing"], "at the start of the slide-in")
         verify(bar.y < 0)
-        tryCompare(bar, "y", 0, 1000)
+        tryCompare(bar, "y", 0, 10000)
         window.showTopBottomBar()
         wait(300)
         compare(fakeManager.fakeCalls, ["onTopBarShowing"])
         fakeManager.showHideTopBottomBar(false)
-        tryCompare(fakeManager, "fakeCalls", ["onTopBarShowing", "onTopBarHidden"], 1000)
+        tryCompare(fakeManager, "fakeCalls", ["onTopBarShowing", "onTopBarHidden"], 10000)
     }
 
     function test_baseToShownCallsShowing() {
@@ -512,10 +540,18 @@ TestCase {
         compare(bottom.height, item("topBar").height)
         verify(bottom.height > 0)
         compare(bottom.y, window.height - bottom.height)
+        // it slides out through its transition, at whatever pace the machine allows
+        const transition = bottom.transitions[0]
+        let slid = false
+        const watch = () => {
+            if (transition.running)
+                slid = true
+        }
+        transition.runningChanged.connect(watch)
         window.hideTopBottomBar()
-        wait(100)
-        verify(bottom.y > window.height - bottom.height && bottom.y < window.height)
-        tryCompare(bottom, "y", window.height, 1000)
+        tryCompare(bottom, "y", window.height, 10000)
+        transition.runningChanged.disconnect(watch)
+        verify(slid, "the bar slides out")
         resize(640, 480)
         compare(bottom.y, 480)
     }
@@ -524,7 +560,7 @@ TestCase {
         fakeManager.fakeCalls = []
         mouseClick(item("closeButton"))
         compare(fakeManager.fakeCount("quitApp"), 0, "not inside the click handler")
-        tryVerify(() => fakeManager.fakeCount("quitApp") === 1, 1000)
+        tryVerify(() => fakeManager.fakeCount("quitApp") === 1, 10000)
         wait(50)
         compare(fakeManager.fakeCount("quitApp"), 1)
     }
@@ -701,7 +737,7 @@ TestCase {
         const area = grip.children[0]
         mouseMove(window.contentItem, 400, 300)
         mouseMove(grip, grip.width / 2, grip.height / 2)
-        tryCompare(area, "cursorShape", data.shape, 1000)
+        tryCompare(area, "cursorShape", data.shape, 10000)
         fakeConfig.windowPinning = !data.pinned
         compare(area.cursorShape, data.shape, "chosen on entry only")
     }

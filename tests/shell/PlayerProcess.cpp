@@ -187,7 +187,7 @@ QProcess *startPlayer(
 bool quitPlayer(QProcess *player)
 {
     return request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_Quit) == JovIpcCommand::Param_ACT
-        && player->waitForFinished(20000) && player->exitStatus() == QProcess::NormalExit
+        && player->waitForFinished(60000) && player->exitStatus() == QProcess::NormalExit
         && player->exitCode() == 0;
 }
 

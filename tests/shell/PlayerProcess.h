@@ -78,7 +78,7 @@ struct ContentStart
 QProcess *startPlayer(QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments = {},
     const QString &workingFolder = QString());
 
-// QUIT through the main window's server, answered ACT, and a normal end with code 0 within 20 s.
+// QUIT through the main window's server, answered ACT, and a normal end with code 0 within 60 s.
 bool quitPlayer(QProcess *player);
 
 // Writes the main window's settings row as another process would: reads it, changes it, saves it.

@@ -306,6 +306,8 @@ private slots:
 
         const auto newLines = [&] { return logLines(dayLog(id)).mid(before); };
         QTRY_VERIFY_WITH_TIMEOUT(!newLines().filter(QStringLiteral(".png")).isEmpty(), 20000);
+        // the scheduler's thread may write its line after the first picture has started
+        QTRY_VERIFY_WITH_TIMEOUT(newLines().filter(QStringLiteral("--locale")).size() >= warnings, 30000);
         QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
         QVERIFY(player->waitForFinished(30000));
         const QStringList lines = newLines();

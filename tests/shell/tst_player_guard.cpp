@@ -13,7 +13,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <csignal>
@@ -365,6 +368,43 @@ private slots:
         }
         QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_GetRunning), JovIpcCommand::Param_True);
         quit(main);
+    }
+
+    // A window id typed in lower case is the window of the upper-case id: one row, one socket, one
+    // log folder, on a fresh home and once the row exists, and the upper-case id finds it.
+    void idInLowerCaseIsOneWindow()
+    {
+        const QString id = QStringLiteral("WID000000011");
+        const QString typed = id.toLower();
+        QDir(dataFolder()).removeRecursively();
+        // the other tests know no sub window
+        const auto forget = qScopeGuard([] { QDir(dataFolder()).removeRecursively(); });
+        for (const QString &given : { typed, typed, id }) {
+            QProcess *player = startPlayer({ QStringLiteral("--id"), given });
+            QVERIFY2(waitForServer(id, 60000), qPrintable(given + QLatin1Char(' ') + errorOutput(int(m_players.size()) - 1)));
+            QVERIFY(!QFileInfo::exists(socketPath(typed)));
+            QTRY_COMPARE_WITH_TIMEOUT(request(id, JovIpcCommand::Cmd_GetRunning), JovIpcCommand::Param_True, 30000);
+            QCOMPARE(request(id, JovIpcCommand::Cmd_Quit), JovIpcCommand::Param_ACT);
+            QVERIFY(player->waitForFinished(20000));
+            QCOMPARE(player->exitCode(), 0);
+        }
+        QStringList folders;
+        for (const QString &folder : QDir(QDir(dataFolder()).filePath(QStringLiteral("Logs"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (folder.compare(id, Qt::CaseInsensitive) == 0)
+                folders << folder;
+        }
+        QCOMPARE(folders, QStringList { id });
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ids"));
+            db.setDatabaseName(QDir(dataFolder()).filePath(QStringLiteral("AppConfig.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(QStringLiteral("SELECT Id FROM AppConfig_TBL WHERE upper(Id) = 'WID000000011'"), db);
+            while (query.next())
+                rows << query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ids"));
+        QCOMPARE(rows, QStringList { id });
     }
 
     // A start that is refused says why in one line on the error output, also without "--noSilent";

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs one test with its own HOME, XDG_* and TMPDIR folders, removed afterwards.
 set -u
-# --xvfb runs it on an X server of its own, with one 1920x1080 screen or, as --xvfb=WxH, another size
+# --xvfb runs it on an X server of its own, with one 1920x1080 screen or, as --xvfb=WxH, another size;
+# --noreset after it keeps what the test set on the server (RandR monitors) while no client is connected
 xvfb=0
 screen=1920x1080
+serverArgs=
 case "${1:-}" in
   --xvfb) xvfb=1; shift ;;
   --xvfb=*) xvfb=1; screen=${1#--xvfb=}; shift ;;
 esac
+if [ "$xvfb" = 1 ] && [ "${1:-}" = --noreset ]; then
+  serverArgs="-noreset "; shift
+fi
 root=$(mktemp -d "${TMPDIR:-/tmp}/vistrela-test.XXXXXX") || exit 1
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
@@ -17,7 +22,7 @@ export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/confi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
 if [ "$xvfb" = 1 ]; then
   export QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+  xvfb-run -a -s "${serverArgs}-screen 0 ${screen}x24" "$@"
 else
   "$@"
 fi

@@ -99,13 +99,21 @@ Item {
             return found
         }
 
-        function test_smallTargetBecomesMinimum() {
+        // a window kept below the smallest size (by a screen smaller than it) is shown at the smallest
+        // size and left as it is; a step up from there resizes it
+        function test_smallTargetShownAtMinimum() {
             smallWindow.width = 200
             smallWindow.height = 180
             const box = createBox({ target: smallWindow, enabled: false })
-            compare(smallWindow.width, 250)
-            compare(smallWindow.height, 250)
             compare(part(box, "widthSpinBox").value, 250)
+            compare(part(box, "heightSpinBox").value, 250)
+            compare(smallWindow.width, 200)
+            compare(smallWindow.height, 180)
+            box.enabled = true
+            part(box, "widthSpinBox").increase()
+            compare(smallWindow.width, 251)
+            compare(smallWindow.height, 180)
+            smallWindow.height = 250
         }
 
         function test_noTarget() {
