@@ -31,7 +31,9 @@
 #include <QScopedPointer>
 #include <QSharedMemory>
 #include <QStandardPaths>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -286,7 +288,16 @@ int main(int argc, char *argv[])
                                             " which cannot run as root.");
         std::fprintf(stderr, "Vistrela: %s\n", line.toLocal8Bit().constData());
         std::fflush(stderr);
-        JovLog::notice(line);
+        // the day log takes lines once its thread runs: the line goes in with its first start
+        JovLog *log = JovLog::instance();
+        const auto written = std::make_shared<std::atomic_bool>(false);
+        const auto write = [line, written] {
+            if (!written->exchange(true))
+                JovLog::notice(line);
+        };
+        QObject::connect(log, &JovLog::started, log, write, Qt::SingleShotConnection);
+        if (log->running())
+            write();
     }
     // The record keeps the row untouched until a read of it succeeds; say why it plays defaults.
     if (!loaded && !loadMessage.isEmpty())

@@ -12,10 +12,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 #include <QtTest>
@@ -101,6 +103,18 @@ QPair<QString, QString> halves()
     return { name({ { 10, 60 }, { 40, 120 }, { 100, 180 } }), name({ { 220, 60 }, { 280, 120 }, { 310, 180 } }) };
 }
 
+// Start lines of the file (a web item's line goes on with its address after the path).
+int startLines(const QString &name)
+{
+    static const QRegularExpression path(QStringLiteral("Path: (.*?)(; Url: .*)?$"));
+    int count = 0;
+    for (const QString &line : logLines(mainLog())) {
+        if (line.contains(QLatin1String("[Content Start]")) && QFileInfo(path.match(line).captured(1)).fileName() == name)
+            ++count;
+    }
+    return count;
+}
+
 QProcessEnvironment withoutSandboxSwitch()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -157,8 +171,10 @@ private slots:
         // a page of the site that tries file addresses itself and reports how many it read
         QVERIFY(TestSupport::writeFile(content(QStringLiteral("4-probe.url")),
             "[InternetShortcut]\nURL=" + site.url(QStringLiteral("probe"), QStringLiteral("p")).toUtf8() + "\n"));
+        // an HTML file that is a link file, with a password of its own
         QVERIFY(TestSupport::writeFile(content(QStringLiteral("5-other.html")),
-            "<html><body style='background:#ffffff'>LoginPassword=TopSecret123</body></html>"));
+            "URL=" + site.url(QStringLiteral("page"), QStringLiteral("other")).toUtf8()
+                + "\n\n[Lumo]\nLoginUser=bob\nLoginPassword=TopSecret123\n"));
 
         for (int run = 0; run < 2; ++run) {
             const int before = int(site.requests.size());
@@ -235,8 +251,8 @@ private slots:
                  qPrintable(QStringLiteral("the player ended after %1 ms with code %2").arg(clock.elapsed()).arg(player->exitCode())));
         QVERIFY2(pictureStarts.size() >= 3 && pictureStarts.last() > 20000,
                  qPrintable(QStringLiteral("the picture started %1 times").arg(lastCount)));
-        QVERIFY(starts(QStringLiteral("b.html")) > 0);
-        QVERIFY(starts(QStringLiteral("c.url")) > 0);
+        QVERIFY(startLines(QStringLiteral("b.html")) > 0);
+        QVERIFY(startLines(QStringLiteral("c.url")) > 0);
         QVERIFY(!site.of(QStringLiteral("report"), QStringLiteral("c")).isEmpty());
         QCOMPARE(linesNaming(logLines(mainLog()), QStringLiteral("without the web engine's sandbox")), 1);
         QVERIFY(quitPlayer(player));
@@ -257,11 +273,11 @@ private slots:
         QVERIFY(player.start(contentFolder(), 2000));
         QVERIFY(QTest::qWaitFor([] { return starts(QStringLiteral("a.png")) >= 3; }, 120000));
         QVERIFY(player.quit());
-        qInfo("start lines: picture %d, endless page %d, silent page %d", starts(QStringLiteral("a.png")),
-              starts(QStringLiteral("b-endless.url")), starts(QStringLiteral("c-silent.url")));
+        qInfo("start lines: picture %d, endless page %d, silent page %d", startLines(QStringLiteral("a.png")),
+              startLines(QStringLiteral("b-endless.url")), startLines(QStringLiteral("c-silent.url")));
         QVERIFY(site.of(QStringLiteral("silent")).size() >= 2);
-        QVERIFY(starts(QStringLiteral("b-endless.url")) >= 2);
-        QCOMPARE(starts(QStringLiteral("c-silent.url")), 0);
+        QVERIFY(startLines(QStringLiteral("b-endless.url")) >= 2);
+        QCOMPARE(startLines(QStringLiteral("c-silent.url")), 0);
     }
 };
 

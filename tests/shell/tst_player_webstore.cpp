@@ -141,8 +141,10 @@ private slots:
                 return !site.of(QStringLiteral("report"), item, from).isEmpty();
             });
         };
+        // the sub folder is walked too
+        const auto subFolders = [](JovConfig &config) { config.setDirectoryHierarchyDepth(2); };
         Player player;
-        QVERIFY(player.start(contentFolder(), 1500));
+        QVERIFY(player.start(contentFolder(), 1500, subFolders));
         QVERIFY(QTest::qWaitFor([&] { return reported(links.keys(), 0); }, 120000));
         QVERIFY(player.quit());
         const QHash<QString, QString> folders = storageFolders();
@@ -161,7 +163,7 @@ private slots:
                                        savingLink(site.url(QStringLiteral("acct"), QStringLiteral("s")), "no")));
 
         qputenv("VISTRELA_WEB_SWEEP_MS", "2000");
-        QVERIFY(player.start(contentFolder(), 1500));
+        QVERIFY(player.start(contentFolder(), 1500, subFolders));
         QVERIFY(QTest::qWaitFor([&] {
             return !QFileInfo::exists(folders.value(QStringLiteral("r.url")))
                 && !QFileInfo::exists(folders.value(QStringLiteral("s.url")));
