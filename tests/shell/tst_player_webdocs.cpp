@@ -188,12 +188,21 @@ private slots:
                 if (left == QLatin1String("red") && right == QLatin1String("red"))
                     seen << QStringLiteral("red");
                 shown = shown || (left == QLatin1String("green") && right == QLatin1String("blue"));
-                return shown && !site.of(QStringLiteral("report"), QStringLiteral("keep"), before).isEmpty()
-                    && !site.of(QStringLiteral("report"), QStringLiteral("p"), before).isEmpty();
+                return !seen.isEmpty() || !site.of(QStringLiteral("leak")).isEmpty()
+                    || (shown && !site.of(QStringLiteral("report"), QStringLiteral("keep"), before).isEmpty()
+                        && !site.of(QStringLiteral("report"), QStringLiteral("p"), before).isEmpty());
             }, 90000));
             QVERIFY(player.quit());
             QVERIFY2(seen.isEmpty(), "the document read a file");
+            if (!site.of(QStringLiteral("leak")).isEmpty())
+                break;
         }
+        QStringList heard;
+        for (const PlayerWebSite::Request &request : std::as_const(site.requests)) {
+            if (request.kind == QLatin1String("leak") || request.upgrade || request.head.contains("TopSecret123"))
+                heard << QString::fromUtf8(request.head.left(300));
+        }
+        QVERIFY2(heard.isEmpty(), qPrintable(heard.join(QLatin1Char('\n'))));
         // the second run found saved cookies on disk to read
         QStringList cookieFiles;
         QDirIterator files(dataFolder() + QStringLiteral("/WebProfiles"), { QStringLiteral("Cookies") }, QDir::Files,
@@ -202,12 +211,6 @@ private slots:
             cookieFiles << files.next();
         QVERIFY2(!cookieFiles.isEmpty(), "no saved cookies");
 
-        QStringList heard;
-        for (const PlayerWebSite::Request &request : std::as_const(site.requests)) {
-            if (request.kind == QLatin1String("leak") || request.upgrade || request.head.contains("TopSecret123"))
-                heard << QString::fromUtf8(request.head.left(300));
-        }
-        QVERIFY2(heard.isEmpty(), qPrintable(heard.join(QLatin1Char('\n'))));
         // the site's own page read no file address
         for (const PlayerWebSite::Request &report : site.of(QStringLiteral("report"), QStringLiteral("p")))
             QCOMPARE(report.query.queryItemValue(QStringLiteral("read")), QStringLiteral("0"));

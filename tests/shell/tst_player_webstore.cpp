@@ -164,12 +164,11 @@ private slots:
 
         qputenv("VISTRELA_WEB_SWEEP_MS", "2000");
         QVERIFY(player.start(contentFolder(), 1500, subFolders));
-        QVERIFY(QTest::qWaitFor([&] {
-            return !QFileInfo::exists(folders.value(QStringLiteral("r.url")))
-                && !QFileInfo::exists(folders.value(QStringLiteral("s.url")));
-        }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(folders.value(QStringLiteral("r.url"))); }, 60000));
+        // by now the sweeps have looked twice at every folder
         QVERIFY2(QFileInfo(folders.value(kept)).isDir(), "the folder of the truncated link file was removed");
         QVERIFY2(QFileInfo(folders.value(QStringLiteral("e.url"))).isDir(), "the folder of the unmounted link file was removed");
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(folders.value(QStringLiteral("s.url"))); }, 60000));
 
         const int restoredAt = int(site.requests.size());
         QVERIFY(TestSupport::writeFile(links.value(QStringLiteral("k")), whole));
