@@ -459,9 +459,10 @@ void tst_JovWebItem::sweepDeletedWindow()
     QVERIFY(QFileInfo(listed).isDir());
 }
 
-// A local document shows itself with the files of its folder, and nothing more: not the link file
-// beside it (it may hold a password), not a file that a link inside its folder points out of it, not
-// any file by its file address; and nothing of it reaches the network, WebSocket included.
+// A local document shows itself with the files of its folder (another page among them), and nothing
+// more: not the link files beside it (they may hold a password), not a file that a link inside its
+// folder points out of it, not any file by its file address; and nothing of it reaches the network,
+// WebSocket included.
 void tst_JovWebItem::documentStaysInItsFolder()
 {
     QTcpServer listener;
@@ -480,7 +481,9 @@ void tst_JovWebItem::documentStaysInItsFolder()
     QVERIFY(picture.save(folder + "/pic.png"));
     QVERIFY(TestSupport::writeFile(folder + "/sub/inner.txt", "inner"));
     QVERIFY(TestSupport::writeFile(folder + "/secret.url", "[InternetShortcut]\nURL=http://a.example/\n[Lumo]\nLoginPassword=TopSecret123\n"));
-    QVERIFY(TestSupport::writeFile(folder + "/other.html", "<html>other</html>"));
+    // an HTML file that is a link file, and one that is a page of its own
+    QVERIFY(TestSupport::writeFile(folder + "/other.html", "URL=http://a.example/\n\n[Lumo]\nLoginPassword=TopSecret123\n"));
+    QVERIFY(TestSupport::writeFile(folder + "/page2.html", "<html>page two</html>"));
     QVERIFY(TestSupport::writeFile(m_dir.filePath("outside.txt"), "outside"));
     QVERIFY(QFile::link(m_dir.filePath("outside.txt"), folder + "/out.txt"));
     const QByteArray script = R"JS(
@@ -494,6 +497,7 @@ function get(name, address) {
   } catch (e) { results[name] = 'refused'; }
 }
 get('self', 'index.html'); get('sub', 'sub/inner.txt'); get('secret', 'secret.url'); get('other', 'other.html');
+get('page2', 'page2.html');
 get('link', 'out.txt'); get('up', '../outside.txt'); get('fileSecret', 'FILE/doc/secret.url');
 get('fileOutside', 'FILE/outside.txt'); get('passwd', 'file:///etc/passwd');
 const network = 'http://127.0.0.1:PORT/';
@@ -517,7 +521,7 @@ Promise.all(tries).then(() => { document.title = JSON.stringify(results); });
     QTRY_VERIFY_WITH_TIMEOUT(web->property("title").toString().startsWith("{"), 20000);
     const QJsonObject results = QJsonDocument::fromJson(web->property("title").toString().toUtf8()).object();
     qInfo().noquote() << web->property("title").toString();
-    for (const char *name : { "self", "sub", "pic" })
+    for (const char *name : { "self", "sub", "page2", "pic" })
         QCOMPARE(results.value(QLatin1String(name)).toString(), QStringLiteral("read"));
     for (const char *name : { "secret", "other", "link", "up", "fileSecret", "fileOutside", "passwd", "ws", "fetch" })
         QVERIFY2(results.value(QLatin1String(name)).toString() == QStringLiteral("refused"), name);
