@@ -113,6 +113,7 @@ private slots:
     void sweepDeletedWindow();
     void documentStaysInItsFolder();
     void drawnWhileLoading();
+    void crashedPageFails();
     void freshPageState_data();
     void freshPageState();
     void loginScript_data();
@@ -564,6 +565,18 @@ void tst_JovWebItem::drawnWhileLoading()
     QVERIFY(engineView(silent.data())->property("loading").toBool());
     QVERIFY(!silent->isContentShown());
     QVERIFY(!silent->isContentReady());
+}
+
+// A page whose process crashes can no longer be shown: the item fails, as any item that cannot show
+// its content, so the walk goes on without it.
+void tst_JovWebItem::crashedPageFails()
+{
+    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=chrome://crash\n")));
+    QSignalSpy failed(item.data(), &JovAbstractMediaItem::errorOccured);
+    QVERIFY(item->createVisualItem());
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+    QVERIFY(item->hasErrorOccured());
+    QVERIFY2(item->errorReason().contains("process"), qPrintable(item->errorReason()));
 }
 
 // Profiles of link files that save cookies are bounded like the others: the oldest unused goes, and

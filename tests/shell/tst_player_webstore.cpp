@@ -120,6 +120,26 @@ private slots:
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("no cookie after the restart: ") + lost.join(QLatin1Char(' '))));
     }
 
+    // The data folder has no room for saved cookies (here a file where their folder would be): the
+    // pages play all the same, and the day log says once why nothing is kept.
+    void unmadeFolderSaidOnce()
+    {
+        PlayerWebSite site;
+        QVERIFY(site.listen(QHostAddress::LocalHost));
+        QVERIFY(QDir().mkpath(dataFolder()));
+        QVERIFY(TestSupport::writeFile(dataFolder() + QStringLiteral("/WebProfiles"), "not a folder"));
+        for (const QString &item : { QStringLiteral("x"), QStringLiteral("y") })
+            QVERIFY(TestSupport::writeFile(content(item + QStringLiteral(".url")), savingLink(site.url(QStringLiteral("acct"), item))));
+        Player player;
+        QVERIFY(player.start(contentFolder(), 1000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return site.of(QStringLiteral("report"), QStringLiteral("x")).size() >= 3
+                && site.of(QStringLiteral("report"), QStringLiteral("y")).size() >= 3;
+        }, 120000));
+        QVERIFY(player.quit());
+        QCOMPARE(linesNaming(logLines(mainLog()), QStringLiteral("without keeping their cookies")), 1);
+    }
+
     // Between two runs: one link file truncated to nothing, the only link file of a sub folder moved
     // away (a share not mounted yet), one removed and one switched to "SavingCookies=no". With sweeps
     // every 2 s the last two lose their folders, the first two keep theirs and, written back, find
