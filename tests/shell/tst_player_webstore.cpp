@@ -70,7 +70,7 @@ private slots:
 
     void cleanup() { showLogIfFailed(); }
 
-    // A hundred link files that save cookies, 700 ms each, under a hard limit of 1 024 open files:
+    // A hundred link files that save cookies, 400 ms each, under a hard limit of 1 024 open files:
     // two rounds without an end, open files bounded well below the limit; after a restart each link
     // file's page is asked for with its own cookie.
     void hundredSavingLinkFilesUnderAFileLimit()
@@ -94,7 +94,7 @@ private slots:
         Player player;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(player.start(contentFolder(), 700, {}, limit));
+        QVERIFY(player.start(contentFolder(), 400, {}, limit));
         const qint64 pid = player.processId();
         int most = 0;
         QVERIFY(QTest::qWaitFor([&] {
@@ -108,7 +108,7 @@ private slots:
         QVERIFY2(most < 600, qPrintable(QStringLiteral("%1 open files").arg(most)));
 
         const int restartedAt = int(site.requests.size());
-        QVERIFY(player.start(contentFolder(), 700, {}, limit));
+        QVERIFY(player.start(contentFolder(), 400, {}, limit));
         QVERIFY(QTest::qWaitFor([&] { return openFiles(player.processId()) < 0 || rounds(restartedAt) >= 1; }, 300000));
         QVERIFY(player.quit());
         QStringList lost;
