@@ -100,12 +100,14 @@ Rectangle {
         root.webView.runJavaScript(
             "window.requestAnimationFrame(function () { window.requestAnimationFrame(function () {}); }); true;",
             function (result) {
-                root.markDrawn()
+                if (root.itemObject)
+                    root.markDrawn()
             })
     }
 
     // the item goes first: late page events and script results find no item
     function destroyItem() {
+        paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
         root.destroy()
@@ -150,7 +152,7 @@ Rectangle {
             }
             root.webView.runJavaScript("performance.getEntriesByType('paint').length", WebEngineScript.ApplicationWorld,
                 function (painted) {
-                    if (painted > 0)
+                    if (painted > 0 && root.itemObject)
                         root.markDrawn()
                 })
         }
