@@ -334,16 +334,21 @@ void JovWebProfiles::sweep()
     const bool main = own == JovConfig::CONFIG_ID_MAIN;
     const QFileInfoList folders = QDir(storageRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     QSet<QString> seen;
+    // one read of the settings database for each other window's folders
+    QHash<QString, Look> windows;
     for (const QFileInfo &folder : folders) {
         const QString name = folder.fileName();
         const QString window = name.section(QLatin1Char('-'), 0, 0);
         Look look;
-        if (window == own)
+        if (window == own) {
             look = lookAtLink(folder.filePath(), name);
-        else if (main)
-            look = lookAtWindow(window);
-        else
+        } else if (main) {
+            if (!windows.contains(window))
+                windows.insert(window, lookAtWindow(window));
+            look = windows.value(window);
+        } else {
             continue;
+        }
         seen << name;
         if (!look.drop) {
             m_doomed.remove(name);
