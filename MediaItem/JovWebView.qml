@@ -4,6 +4,7 @@ import QtWebEngine
 // View of a web item: a web engine view of its own, made once the address is set, on a background
 // in the item's colour. A new engine view starts with no history, window name or session storage;
 // its profile (cookies, password cache, page storage) is that of its link file only, set by the item.
+// A page counts as drawn when the engine has painted it, loaded or still loading.
 Rectangle {
     id: root
 
@@ -33,6 +34,7 @@ Rectangle {
     property int loadStatus: 0
 
     property bool settingDefaultMuted: false
+    property bool drawn: false
     // the web engine view, once the address is set
     property Item webView: null
     // set before the address; a view without one shows nothing
@@ -57,8 +59,8 @@ Rectangle {
         if (!root.engineProfile)
             return null
         const view = engineViewComponent.createObject(root, { "profile": root.engineProfile })
-        if (!view)
-            console.warn(engineViewComponent.errorString())
+        if (!view && root.itemObject)
+            root.itemObject.failLater(engineViewComponent.errorString())
         root.webView = view
         return view
     }
@@ -66,14 +68,28 @@ Rectangle {
     function loadStarted() {
         if (itemObject)
             itemObject.onLoadStarted()
+        if (!root.drawn)
+            paintWatch.start()
+    }
+
+    // the page has painted (the engine's first paint of it), loaded or not
+    function markDrawn() {
+        paintWatch.stop()
+        if (root.drawn)
+            return
+        root.drawn = true
+        if (itemObject)
+            itemObject.onFirstDraw()
     }
 
     function loadStopped() {
+        paintWatch.stop()
         if (itemObject)
             itemObject.onLoadStopped()
     }
 
     function loadFailed() {
+        paintWatch.stop()
         if (itemObject)
             itemObject.onLoadFailed()
     }
@@ -85,12 +101,13 @@ Rectangle {
             "window.requestAnimationFrame(function () { window.requestAnimationFrame(function () {}); }); true;",
             function (result) {
                 if (root.itemObject)
-                    root.itemObject.onFirstDraw()
+                    root.markDrawn()
             })
     }
 
     // the item goes first: late page events and script results find no item
     function destroyItem() {
+        paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
         root.destroy()
@@ -98,8 +115,10 @@ Rectangle {
 
     function setUrlPreservedUrl() {
         const view = holdWebView()
-        if (view)
-            view.url = root.preservedUrl
+        if (!view)
+            return
+        root.drawn = false
+        view.url = root.preservedUrl
     }
 
     function setUrlBlankUrl() {
@@ -120,6 +139,25 @@ Rectangle {
         id: timer
     }
 
+    // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
+    // which the page's scripts neither see nor change.
+    Timer {
+        id: paintWatch
+        interval: 250
+        repeat: true
+        onTriggered: {
+            if (!root.webView || root.drawn) {
+                stop()
+                return
+            }
+            root.webView.runJavaScript("performance.getEntriesByType('paint').length", WebEngineScript.ApplicationWorld,
+                function (painted) {
+                    if (painted > 0 && root.itemObject)
+                        root.markDrawn()
+                })
+        }
+    }
+
     Component {
         id: engineViewComponent
 
@@ -135,6 +173,10 @@ Rectangle {
             zoomFactor: root.defaultZoomFactor
             settings.showScrollBars: root.scrollBars
             settings.playbackRequiresUserGesture: false
+            // local pages come from the documents' scheme, which reaches no other file; this also
+            // keeps any page with a file address from reading other files or the network
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
             layer.enabled: true
 
             function runLoginScript() {
@@ -156,7 +198,8 @@ Rectangle {
             const view = root.webView
             view.zoomFactor = root.defaultZoomFactor
             if (root.scriptEnabled && root.loginObject && loadingInfo.status === WebEngineView.LoadSucceededStatus
-                    && root.loginObject.runsOn(loadingInfo.url.toString()))
+                    && root.loginObject.runsOn(root.itemObject ? root.itemObject.linkAddress(loadingInfo.url)
+                                                               : loadingInfo.url.toString()))
                 root.loginObject.lazyRun(view, "runLoginScript", root.delay)
             switch (loadingInfo.status) {
             case WebEngineView.LoadStartedStatus:
@@ -197,6 +240,13 @@ Rectangle {
         function onNewWindowRequested(request) {
             if (root.loadUrlOnNewWindowRequested)
                 root.webView.url = request.requestedUrl
+        }
+
+        // a page whose process has crashed or was killed shows nothing more: the item fails
+        function onRenderProcessTerminated(terminationStatus, exitCode) {
+            if (terminationStatus !== WebEngineView.NormalTerminationStatus && root.itemObject)
+                root.itemObject.failLater(qsTr("The web page's process ended (status %1, code %2).")
+                                          .arg(terminationStatus).arg(exitCode))
         }
 
         function onRecentlyAudibleChanged(recentlyAudible) {

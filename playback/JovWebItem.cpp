@@ -2,6 +2,7 @@
 
 #include "JovCommon.h"
 #include "JovConfig.h"
+#include "JovWebDocument.h"
 #include "JovWebLink.h"
 #include "JovWebLoginScript.h"
 #include "JovWebProfiles.h"
@@ -71,6 +72,22 @@ bool JovWebItem::isLinkOrigin(const QUrl &url) const
     return !m_webUrl.isEmpty() && JovWebLoginScript::isSameOrigin(url, QUrl(m_webUrl));
 }
 
+QString JovWebItem::linkAddress(const QUrl &loaded) const
+{
+    if (m_documentPath.isEmpty() || !JovWebDocument::isServedUrl(loaded))
+        return loaded.toString();
+    return JovWebDocument(m_documentPath).fileUrl(loaded).toString(QUrl::FullyEncoded);
+}
+
+void JovWebItem::failLater(const QString &reason)
+{
+    // after the creation that may have called it has returned, so the item is one the screen knows
+    QTimer::singleShot(0, this, [this, reason] {
+        if (!hasErrorOccured())
+            onErrorOccuredInItem(reason);
+    });
+}
+
 void JovWebItem::connectConfigSignals()
 {
     JovConfig *record = config();
@@ -113,6 +130,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     const JovWebLink link = JovWebLink::read(nodePath(), m_loginScript);
     m_loadOnStart = link.loadOnStart;
     m_webUrl = link.webUrl;
+    m_documentPath = link.documentPath;
 
     JovConfig *record = config();
     takeProfile(view, link);
@@ -147,10 +165,13 @@ void JovWebItem::takeProfile(QQuickItem *view, const JovWebLink &link)
     JovWebProfiles *profiles = JovWebProfiles::instance();
     QObject *host = view->property("parentItem").value<QObject *>();
     JovConfig *record = config();
+    QString why;
     QObject *profile = profiles->take(qmlEngine(view), host ? host : view, nodePath(), link,
-                                      record ? record->httpCacheType() : 1);
-    if (!profile)
+                                      record ? record->httpCacheType() : 1, &why);
+    if (!profile) {
+        failLater(why.isEmpty() ? tr("The web page cannot be shown.") : why);
         return;
+    }
     view->setProperty("engineProfile", QVariant::fromValue(profile));
     connect(view, &QObject::destroyed, profiles, [profiles, held = QPointer<QObject>(profile)] { profiles->giveBack(held); });
 }
@@ -174,8 +195,13 @@ void JovWebItem::setup()
 void JovWebItem::start()
 {
     beginStart();
-    if (QQuickItem *view = visualItem(); view && m_loadOnStart)
+    if (QQuickItem *view = visualItem(); view && m_loadOnStart) {
+        // what was drawn so far is the blank page that held it back
+        m_drawn = false;
+        if (m_firstDrawTimer)
+            m_firstDrawTimer->stop();
         QMetaObject::invokeMethod(view, "setUrlPreservedUrl");
+    }
 #ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem(); head && !head->isCompleted())
         head->start();
@@ -244,9 +270,19 @@ void JovWebItem::onRecentlyAudiableChanged(bool audiable)
 
 void JovWebItem::onLoadStarted() { }
 
+void JovWebItem::markDrawn()
+{
+    const bool wasReady = isContentReady();
+    const bool wasDrawn = m_drawn;
+    m_drawn = true;
+    setIsContentReady(true);
+    if (wasReady && !wasDrawn)
+        emit contentShown();
+}
+
 void JovWebItem::onLoadStopped()
 {
-    setIsContentReady(true);
+    markDrawn();
 }
 
 void JovWebItem::onLoadSucceeded()
@@ -262,12 +298,12 @@ void JovWebItem::onLoadSucceeded()
 
 void JovWebItem::onLoadFailed()
 {
-    setIsContentReady(true);
+    markDrawn();
 }
 
 void JovWebItem::onFirstDraw()
 {
-    setIsContentReady(true);
+    markDrawn();
 }
 
 } // namespace Pyra

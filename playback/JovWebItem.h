@@ -33,11 +33,19 @@ public:
     [[nodiscard]] bool muted() const { return m_muted; }
     [[nodiscard]] QString webUrl() const { return m_webUrl; }
     [[nodiscard]] JovWebLoginScript *loginScript() const { return m_loginScript; }
+    // The page has drawn on screen (loaded or still loading, or the engine's page of a failed
+    // load); a page held back until the start counts from the start.
+    [[nodiscard]] bool isContentShown() const override { return m_drawn; }
 
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);
 
     // The view answers a page's password request with the link's credentials only for these.
     Q_INVOKABLE bool isLinkOrigin(const QUrl &url) const;
+    // The address a loaded page has for the link file and its login script: a local page's file
+    // address rather than the one the engine loads it by.
+    Q_INVOKABLE QString linkAddress(const QUrl &loaded) const;
+    // The view cannot show the page: the item fails, and the walk goes on without it.
+    Q_INVOKABLE void failLater(const QString &reason);
 
 signals:
     void stateChanged(Pyra::JovDefs::PlayingState oldState, Pyra::JovDefs::PlayingState newState);
@@ -68,14 +76,17 @@ protected:
 private:
     [[nodiscard]] QString nodePath() const;
     void takeProfile(QQuickItem *view, const JovWebLink &link);
+    void markDrawn();
 
     bool m_loadOnStart = false;
     bool m_muted = true;
     JovDefs::PlayingState m_webState = JovDefs::PlayingState(0);
     bool m_audibilityGuard = false;
     QString m_webUrl;
+    QString m_documentPath;
     JovWebLoginScript *m_loginScript = nullptr;
     QTimer *m_firstDrawTimer = nullptr;
+    bool m_drawn = false;
 };
 
 } // namespace Pyra

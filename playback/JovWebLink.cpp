@@ -1,5 +1,6 @@
 #include "JovWebLink.h"
 
+#include "JovWebDocument.h"
 #include "JovWebLoc.h"
 #include "JovWebLoginScript.h"
 
@@ -34,6 +35,23 @@ QString JovWebLink::defaultAcceptLanguage()
     return QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-'));
 }
 
+bool JovWebLink::savesCookies(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+}
+
+QString JovWebLink::servedAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (!url.isLocalFile())
+        return address;
+    documentPath = url.toLocalFile();
+    return JovWebDocument::servedUrl(url).toString(QUrl::FullyEncoded);
+}
+
 JovWebLink JovWebLink::read(const QString &path, JovWebLoginScript *script)
 {
     JovWebLink link;
@@ -42,7 +60,8 @@ JovWebLink JovWebLink::read(const QString &path, JovWebLoginScript *script)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return link;
     if (isPropertyListLink(path)) {
-        link.url = QString::fromUtf8(JovWebLoc::getUrlFromWebloc(path.toUtf8()));
+        link.url = link.servedAddress(QString::fromUtf8(JovWebLoc::getUrlFromWebloc(path.toUtf8())));
+        link.hasAddress = !link.url.isEmpty();
         return link;
     }
     link.readIni(path, script);
@@ -78,7 +97,7 @@ void JovWebLink::readIni(const QString &path, JovWebLoginScript *script)
     proxyUser = settings.value(QStringLiteral("ProxyUser")).toString();
     proxyPassword = settings.value(QStringLiteral("ProxyPassword")).toString();
     loadUrlOnNewWindowRequested = settings.value(QStringLiteral("LoadUrlOnNewWindowRequested"), false).toBool();
-    savingCookies = settings.value(QStringLiteral("SavingCookies"), false).toBool();
+    savingCookies = savesCookies(settings.value(QStringLiteral("SavingCookies")));
     httpAcceptLanguage = settings.value(QStringLiteral("HttpAcceptLanguage")).toString();
     settings.endGroup();
 
@@ -90,15 +109,20 @@ void JovWebLink::readIni(const QString &path, JovWebLoginScript *script)
     zoomFactor = qBound(MinZoomFactor, zoomFactor, MaxZoomFactor);
 
     // an HTML document that names no address is the page itself
-    if (address.isEmpty())
-        address = getUrlLow(path, isHtmlDocument(path) ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                                                              .toString(QUrl::FullyEncoded)
-                                                        : QStringLiteral("about:blank"));
-    keptUrl = address;
-    url = loadOnStart ? QStringLiteral("about:blank") : address;
-    webUrl = keptUrl;
+    if (address.isEmpty()) {
+        const QString none = QStringLiteral("about:blank");
+        address = getUrlLow(path, none);
+        hasAddress = address != none;
+        if (!hasAddress && isHtmlDocument(path))
+            address = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    } else {
+        hasAddress = true;
+    }
+    webUrl = address;
+    keptUrl = servedAddress(address);
+    url = loadOnStart ? QStringLiteral("about:blank") : keptUrl;
     if (script)
-        script->setSiteUrl(QUrl(keptUrl));
+        script->setSiteUrl(QUrl(webUrl));
 }
 
 QString JovWebLink::getUrlLow(const QString &path, const QString &defaultUrl)

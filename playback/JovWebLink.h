@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace Pyra {
 
@@ -8,7 +9,9 @@ class JovWebLoginScript;
 
 // What a web item reads from its link file: a property-list link ("webloc", "fileloc") gives
 // only the address; every other link file is an INI file whose group "Lumo" holds the page's
-// settings. An HTML document without an address of its own shows itself.
+// settings. An HTML document without an address of its own shows itself. A local page (that document,
+// or a file:// address) is loaded under the documents' scheme (JovWebDocument), never by its file
+// address; url and keptUrl then hold that address, webUrl the file's own.
 class JovWebLink
 {
 public:
@@ -23,6 +26,8 @@ public:
     // else defaultUrl.
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);
     [[nodiscard]] static QString defaultAcceptLanguage();
+    // SavingCookies says so plainly: "true" or "1", in any case; anything else keeps none.
+    [[nodiscard]] static bool savesCookies(const QVariant &value);
 
     static constexpr double MinZoomFactor = 0.1;
     static constexpr double MaxZoomFactor = 5.0;
@@ -44,9 +49,15 @@ public:
     bool loadUrlOnNewWindowRequested = false;
     bool savingCookies = false;
     QString httpAcceptLanguage = QStringLiteral("ja-JP,en-US");
+    // the local page the link shows, or empty for a web address
+    QString documentPath;
+    // read from a file whose address key or "URL=" line was found (an HTML document needs none)
+    bool hasAddress = false;
 
 private:
     void readIni(const QString &path, JovWebLoginScript *script);
+    // A file:// address becomes the served address of its document.
+    QString servedAddress(const QString &address);
 };
 
 } // namespace Pyra

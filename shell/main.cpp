@@ -31,7 +31,9 @@
 #include <QScopedPointer>
 #include <QSharedMemory>
 #include <QStandardPaths>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -155,10 +157,22 @@ bool takeProcessIdBlock(QSharedMemory &block)
     return true;
 }
 
+// The web engine's sandbox cannot run as root: started there, the engine ends the whole process with
+// the first web page. As root the engine is told to run without it, before it starts; true when so.
+bool runWebEngineWithoutSandboxAsRoot()
+{
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+        return false;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool webWithoutSandbox = runWebEngineWithoutSandboxAsRoot();
     // the mapped block size is fixed once the window is up (JovManager::startUp)
     Pyra::JovHeap::setUpHeaps();
     // The web engine's library loads with the first web view, not with the program; its views
@@ -270,6 +284,22 @@ int main(int argc, char *argv[])
                      [](int days) { JovLog::setRetentionDays(days); });
     QObject::connect(&config, &JovConfig::logContentStartChanged, JovLog::instance(),
                      [](bool on) { JovLog::setContentSwitchEnabled(on); }, Qt::QueuedConnection);
+    if (webWithoutSandbox) {
+        const QString line = QStringLiteral("Running as root: web pages are shown without the web engine's sandbox,"
+                                            " which cannot run as root.");
+        std::fprintf(stderr, "Vistrela: %s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+        // the day log takes lines once its thread runs: the line goes in with its first start
+        JovLog *log = JovLog::instance();
+        const auto written = std::make_shared<std::atomic_bool>(false);
+        const auto write = [line, written] {
+            if (!written->exchange(true))
+                JovLog::notice(line);
+        };
+        QObject::connect(log, &JovLog::started, log, write, Qt::SingleShotConnection);
+        if (log->running())
+            write();
+    }
     // The record keeps the row untouched until a read of it succeeds; say why it plays defaults.
     if (!loaded && !loadMessage.isEmpty())
         JovLog::warn(loadMessage);

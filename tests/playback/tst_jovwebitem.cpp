@@ -2,6 +2,7 @@
 #include "JovMediaInfo.h"
 #include "JovWebItem.h"
 #include "JovCom.h"
+#include "JovWebDocument.h"
 #include "JovWebLoginScript.h"
 #include "JovWebProfiles.h"
 #include "LocalHttpServer.h"
@@ -10,6 +11,10 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QImage>
+#include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -103,7 +108,12 @@ private slots:
     void loadOnStart();
     void valuesOnView();
     void profilesOfLinkFiles();
+    void keepingProfilesAreBounded();
     void sweepStorage();
+    void sweepDeletedWindow();
+    void documentStaysInItsFolder();
+    void drawnWhileLoading();
+    void crashedPageFails();
     void freshPageState_data();
     void freshPageState();
     void loginScript_data();
@@ -117,6 +127,7 @@ private:
     QQuickItem *engineView(JovWebItem *item) const;
     QString writeLink(const QByteArray &content);
     QString pageUrl(const QString &name) const;
+    QString servedUrl(const QString &name) const;
 
     QTemporaryDir m_dir;
     JovConfig *m_config = nullptr;
@@ -155,6 +166,11 @@ void tst_JovWebItem::cleanupTestCase()
 QString tst_JovWebItem::pageUrl(const QString &name) const
 {
     return QUrl::fromLocalFile(m_dir.filePath(name)).toString();
+}
+
+QString tst_JovWebItem::servedUrl(const QString &name) const
+{
+    return JovWebDocument::servedUrl(QUrl(pageUrl(name))).toString();
 }
 
 QString tst_JovWebItem::writeLink(const QByteArray &content)
@@ -204,7 +220,7 @@ void tst_JovWebItem::loadOnStart()
     QVERIFY(item->loadOnStart());
     QCOMPARE(item->webUrl(), page);
     QCOMPARE(view->property("url").toString(), "about:blank");
-    QCOMPARE(view->property("preservedUrl").toString(), page);
+    QCOMPARE(view->property("preservedUrl").toString(), servedUrl("page.html"));
     QQuickItem *web = engineView(item.data());
     QVERIFY(web);
 
@@ -220,7 +236,7 @@ void tst_JovWebItem::loadOnStart()
     QCOMPARE(item->state(), JovDefs::PlayingState_Started);
     QCOMPARE(states.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), "page", 15000);
-    QCOMPARE(web->property("url").toUrl().toString(), page);
+    QCOMPARE(web->property("url").toUrl().toString(), servedUrl("page.html"));
 }
 
 void tst_JovWebItem::valuesOnView()
@@ -233,7 +249,8 @@ void tst_JovWebItem::valuesOnView()
           "LoadUrlOnNewWindowRequested=true\nHttpAcceptLanguage=de-DE\n")));
     QQuickItem *view = item->createVisualItem();
     QVERIFY(view);
-    QCOMPARE(view->property("url").toString(), page);
+    QCOMPARE(view->property("url").toString(), servedUrl("page.html"));
+    QCOMPARE(item->webUrl(), page);
     QCOMPARE(view->property("webLeft").toDouble(), 5.0);
     QCOMPARE(view->property("webWidth").toDouble(), 300.0);
     QCOMPARE(view->property("defaultZoomFactor").toDouble(), 1.5);
@@ -333,19 +350,24 @@ void tst_JovWebItem::profilesOfLinkFiles()
         QVERIFY(!QDir(QStandardPaths::writableLocation(location) + "/QtWebEngine").exists());
 }
 
-// A folder goes once its link file no longer chooses it: the file removed from a folder that can be
-// read, cookies no longer saved, another user. A link file whose folder has gone (a drive pulled
-// away) keeps its folder.
+// A folder goes once its link file, read whole, no longer chooses it and a second look half a sweep
+// interval later finds the same: the file removed from a folder that holds others, cookies no longer
+// saved ("no" is no yes), another user. A link file that is empty or half-written (an editor
+// mid-save), or gone from a folder that is gone or empty (a drive pulled away, a share not mounted
+// yet), keeps its folder; so does a profile still in use, until it is given back.
 void tst_JovWebItem::sweepStorage()
 {
     QTemporaryDir content(m_dir.filePath("sweepXXXXXX"));
+    QTemporaryDir stick(m_dir.filePath("stickXXXXXX"));
+    QTemporaryDir share(m_dir.filePath("shareXXXXXX"));
     const QByteArray page = "[InternetShortcut]\nURL=" + pageUrl("page.html").toUtf8() + "\n[Lumo]\nSavingCookies=true\n";
-    const QStringList names { "removed", "kept", "unsaved", "otheruser", "pulled" };
+    const QStringList names { "removed", "kept", "unsaved", "otheruser", "pulled", "emptied", "halfwritten", "unmounted" };
+    const QStringList dropped { "removed", "unsaved", "otheruser" };
     QHash<QString, QString> links;
     QHash<QString, QString> folders;
-    QTemporaryDir stick(m_dir.filePath("stickXXXXXX"));
     for (const QString &name : names) {
-        links[name] = (name == "pulled" ? stick.path() : content.path()) + "/" + name + ".url";
+        const QString place = name == "pulled" ? stick.path() : name == "unmounted" ? share.path() : content.path();
+        links[name] = place + "/" + name + ".url";
         QVERIFY(TestSupport::writeFile(links[name], page));
         QScopedPointer<JovWebItem> item(makeItem(links[name]));
         QVERIFY(item->createVisualItem());
@@ -354,27 +376,258 @@ void tst_JovWebItem::sweepStorage()
         QVERIFY(QFileInfo(folders[name]).isDir());
     }
     // a view still held keeps its folder until it goes
-    QScopedPointer<JovWebItem> held(makeItem(links["kept"]));
+    QScopedPointer<JovWebItem> held(makeItem(links["removed"]));
     QVERIFY(held->createVisualItem());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY(QFile::remove(links["removed"]));
-    QVERIFY(TestSupport::writeFile(links["unsaved"], QByteArray(page).replace("true", "false")));
+    QVERIFY(TestSupport::writeFile(links["unsaved"], QByteArray(page).replace("true", "no")));
     QVERIFY(TestSupport::writeFile(links["otheruser"], page + "LoginUser=zed\n"));
     QVERIFY(QDir(stick.path()).removeRecursively());
-    // the first sweep lets go of the profiles, a later one (once the engine has closed them)
-    // removes their folders
-    const auto swept = [&] {
-        JovWebProfiles::instance()->sweep();
-        return std::all_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return QFileInfo(folders[name]).isDir() == (name == "kept" || name == "pulled");
-        });
+    QVERIFY(TestSupport::writeFile(links["emptied"], QByteArray()));
+    QVERIFY(TestSupport::writeFile(links["halfwritten"], "[InternetShortcut]\n"));
+    QVERIFY(QFile::remove(links["unmounted"]));
+    const auto present = [&](const QStringList &which) {
+        return std::all_of(which.cbegin(), which.cend(), [&](const QString &name) { return QFileInfo(folders[name]).isDir(); });
     };
-    QVERIFY(QTest::qWaitFor(swept, 15000));
+    const auto absent = [&](const QStringList &which) {
+        return std::none_of(which.cbegin(), which.cend(), [&](const QString &name) { return QFileInfo(folders[name]).isDir(); });
+    };
+    // one look decides nothing
+    JovWebProfiles::instance()->sweep();
+    QVERIFY(present(names));
+    const auto sweptUntil = [](const std::function<bool()> &done) {
+        return QTest::qWaitFor([&] {
+            JovWebProfiles::instance()->sweep();
+            return done();
+        }, 15000);
+    };
+    QStringList kept = names;
+    for (const QString &name : dropped)
+        kept.removeAll(name);
+    QVERIFY(sweptUntil([&] { return absent({ "unsaved", "otheruser" }); }));
+    QVERIFY(present(kept));
+    QVERIFY2(present({ "removed" }), "a folder whose profile is in use was removed");
     held.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    JovWebProfiles::instance()->sweep();
-    QVERIFY(QFileInfo(folders["kept"]).isDir());
+    QVERIFY(sweptUntil([&] { return absent(dropped); }));
+    QVERIFY(present(kept));
+
+    // written back, the link file finds its folder where it was
+    QVERIFY(TestSupport::writeFile(links["emptied"], page));
+    QScopedPointer<JovWebItem> again(makeItem(links["emptied"]));
+    QVERIFY(again->createVisualItem());
+    QCOMPARE(JovWebProfiles::storageRoot() + "/"
+                 + engineView(again.data())->property("profile").value<QObject *>()->property("storageName").toString(),
+             folders["emptied"]);
+}
+
+// The main window removes the folders of a sub window that the settings database no longer lists,
+// read whole and twice; a database it cannot read decides nothing.
+void tst_JovWebItem::sweepDeletedWindow()
+{
+    const QString root = JovWebProfiles::storageRoot();
+    const QString database = QDir(JovCom::configDirectoryPath()).filePath(JovConfig::CONFIG_DB_NAME);
+    const QString gone = root + "/WID000000011-0123456789abcdef01234567";
+    const QString listed = root + "/WID000000012-0123456789abcdef01234567";
+    for (const QString &folder : { gone, listed })
+        QVERIFY(QDir().mkpath(folder + "/storage"));
+    const auto sweepFor = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            JovWebProfiles::instance()->sweep();
+            QTest::qWait(50);
+        }
+    };
+    // not a database
+    QVERIFY(TestSupport::writeFile(database, "not a database"));
+    sweepFor(3 * JovWebProfiles::instance()->sweepIntervalMs());
+    QVERIFY(QFileInfo(gone).isDir());
+    QVERIFY(QFile::remove(database));
+
+    for (const QString &id : { JovConfig::CONFIG_ID_MAIN, QStringLiteral("WID000000012") }) {
+        JovConfig row;
+        row.setDirPath(JovCom::configDirectoryPath());
+        row.setId(id);
+        row.load(nullptr);
+        QVERIFY(row.save(nullptr));
+    }
+    QVERIFY(QTest::qWaitFor([&] {
+        JovWebProfiles::instance()->sweep();
+        return !QFileInfo(gone).exists();
+    }, 15000));
+    QVERIFY(QFileInfo(listed).isDir());
+}
+
+// A local document shows itself with the files of its folder (another page among them), and nothing
+// more: not the link files beside it (they may hold a password), not a file that a link inside its
+// folder points out of it, not any file by its file address; and nothing of it reaches the network,
+// WebSocket included.
+void tst_JovWebItem::documentStaysInItsFolder()
+{
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    int reached = 0;
+    connect(&listener, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = listener.nextPendingConnection()) {
+            ++reached;
+            socket->deleteLater();
+        }
+    });
+    const QString folder = m_dir.filePath("doc");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    QVERIFY(picture.save(folder + "/pic.png"));
+    QVERIFY(TestSupport::writeFile(folder + "/sub/inner.txt", "inner"));
+    QVERIFY(TestSupport::writeFile(folder + "/secret.url", "[InternetShortcut]\nURL=http://a.example/\n[Lumo]\nLoginPassword=TopSecret123\n"));
+    // an HTML file that is a link file, and one that is a page of its own
+    QVERIFY(TestSupport::writeFile(folder + "/other.html", "URL=http://a.example/\n\n[Lumo]\nLoginPassword=TopSecret123\n"));
+    QVERIFY(TestSupport::writeFile(folder + "/page2.html", "<html>page two</html>"));
+    QVERIFY(TestSupport::writeFile(m_dir.filePath("outside.txt"), "outside"));
+    QVERIFY(QFile::link(m_dir.filePath("outside.txt"), folder + "/out.txt"));
+    const QByteArray script = R"JS(
+const results = {};
+function get(name, address) {
+  try {
+    const x = new XMLHttpRequest();
+    x.open('GET', address, false);
+    x.send();
+    results[name] = x.responseText.length > 0 ? 'read' : 'refused';
+  } catch (e) { results[name] = 'refused'; }
+}
+get('self', 'index.html'); get('sub', 'sub/inner.txt'); get('secret', 'secret.url'); get('other', 'other.html');
+get('page2', 'page2.html');
+get('link', 'out.txt'); get('up', '../outside.txt'); get('fileSecret', 'FILE/doc/secret.url');
+get('fileOutside', 'FILE/outside.txt'); get('passwd', 'file:///etc/passwd');
+const network = 'http://127.0.0.1:PORT/';
+new Image().src = network + 'image';
+const tries = [
+  new Promise(done => { const img = new Image(); img.onload = () => done(results.pic = 'read'); img.onerror = () => done(results.pic = 'refused'); img.src = 'pic.png'; }),
+  new Promise(done => { try { const ws = new WebSocket('ws://127.0.0.1:PORT/ws'); ws.onopen = () => done(results.ws = 'open'); ws.onerror = () => done(results.ws = 'refused'); } catch (e) { done(results.ws = 'refused'); } }),
+  fetch(network + 'fetch').then(() => results.fetch = 'read', () => results.fetch = 'refused'),
+];
+Promise.all(tries).then(() => { document.title = JSON.stringify(results); });
+)JS";
+    QVERIFY(TestSupport::writeFile(folder + "/index.html",
+        "<!DOCTYPE html><html><head><script>" + QByteArray(script)
+            .replace("PORT", QByteArray::number(listener.serverPort()))
+            .replace("FILE", QUrl::fromLocalFile(m_dir.path()).toEncoded()) + "</script></head><body></body></html>"));
+
+    QScopedPointer<JovWebItem> item(makeItem(folder + "/index.html"));
+    QVERIFY(item->createVisualItem());
+    QQuickItem *web = engineView(item.data());
+    QVERIFY(web);
+    QTRY_VERIFY_WITH_TIMEOUT(web->property("title").toString().startsWith("{"), 20000);
+    const QJsonObject results = QJsonDocument::fromJson(web->property("title").toString().toUtf8()).object();
+    qInfo().noquote() << web->property("title").toString();
+    for (const char *name : { "self", "sub", "page2", "pic" })
+        QCOMPARE(results.value(QLatin1String(name)).toString(), QStringLiteral("read"));
+    for (const char *name : { "secret", "other", "link", "up", "fileSecret", "fileOutside", "passwd", "ws", "fetch" })
+        QVERIFY2(results.value(QLatin1String(name)).toString() == QStringLiteral("refused"), name);
+    QCoreApplication::processEvents();
+    QCOMPARE(reached, 0);
+}
+
+// A page counts as drawn once the engine has painted it, also when it never finishes loading; a
+// page whose site never answers has drawn nothing.
+void tst_JovWebItem::drawnWhileLoading()
+{
+    class Endless : public LocalHttpServer
+    {
+    protected:
+        QByteArray answer(const QByteArray &head) override
+        {
+            if (!head.startsWith("GET /endless"))
+                return {};
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n\r\n"
+                   "<!DOCTYPE html><html><body style='background:#00ff00'><h1>still loading</h1>"
+                + QByteArray(4096, ' ');
+        }
+        bool keepOpen(const QByteArray &) override { return true; }
+    };
+    Endless site;
+    QVERIFY(site.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(site.serverPort());
+    QScopedPointer<JovWebItem> endless(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/endless\n")));
+    QScopedPointer<JovWebItem> silent(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/silent\n")));
+    QSignalSpy shown(endless.data(), &JovAbstractMediaItem::contentShown);
+    QVERIFY(endless->createVisualItem());
+    QVERIFY(silent->createVisualItem());
+    QVERIFY(!endless->isContentShown());
+    QTRY_VERIFY_WITH_TIMEOUT(endless->isContentShown(), 20000);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(endless->isContentReady());
+    QVERIFY(engineView(endless.data())->property("loading").toBool());
+    // observed for a while: the silent site's page stays undrawn
+    QTest::qWait(2000);
+    QVERIFY(engineView(silent.data())->property("loading").toBool());
+    QVERIFY(!silent->isContentShown());
+    QVERIFY(!silent->isContentReady());
+}
+
+// A page whose process crashes can no longer be shown: the item fails, as any item that cannot show
+// its content, so the walk goes on without it.
+void tst_JovWebItem::crashedPageFails()
+{
+    QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=chrome://crash\n")));
+    QSignalSpy failed(item.data(), &JovAbstractMediaItem::errorOccured);
+    QVERIFY(item->createVisualItem());
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+    QVERIFY(item->hasErrorOccured());
+    QVERIFY2(item->errorReason().contains("process"), qPrintable(item->errorReason()));
+}
+
+// Profiles of link files that save cookies are bounded like the others: the oldest unused goes, and
+// is made again on its folder, with its cookies, once the engine has closed that folder.
+void tst_JovWebItem::keepingProfilesAreBounded()
+{
+    class CookieSite : public LocalHttpServer
+    {
+    protected:
+        QByteArray answer(const QByteArray &head) override
+        {
+            const QByteArray item = head.split(' ').value(1).mid(1);
+            bool number = false;
+            item.toInt(&number);
+            if (!number)
+                return response("404 Not Found", {}, {});
+            const QByteArray setCookie = header(head, "Cookie").contains("c" + item + "=1")
+                ? QByteArray() : "Set-Cookie: c" + item + "=1; Max-Age=86400; Path=/\r\n";
+            return response("200 OK", "Content-Type: text/html\r\nCache-Control: no-store\r\n" + setCookie,
+                "<html><head><script>document.title = 'cookies:' + document.cookie;</script></head></html>");
+        }
+    };
+    CookieSite site;
+    QVERIFY(site.listen(QHostAddress::LocalHost));
+    const int count = JovWebProfiles::KeptLimit + 6;
+    QStringList links;
+    QStringList folders;
+    for (int i = 0; i < count; ++i) {
+        links << writeLink("[InternetShortcut]\nURL=http://127.0.0.1:" + QByteArray::number(site.serverPort()) + "/"
+                           + QByteArray::number(i) + "\n[Lumo]\nSavingCookies=true\n");
+        QScopedPointer<JovWebItem> item(makeItem(links.last()));
+        QVERIFY(item->createVisualItem());
+        folders << JovWebProfiles::storageRoot() + "/"
+                + engineView(item.data())->property("profile").value<QObject *>()->property("storageName").toString();
+        QTRY_COMPARE_WITH_TIMEOUT(engineView(item.data())->property("title").toString(),
+                                  QString("cookies:c%1=1").arg(i), 15000);
+        item.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const auto open = [&] {
+        return int(std::count_if(folders.cbegin(), folders.cend(), [](const QString &f) { return JovWebProfiles::folderInUse(f); }));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(open() <= JovWebProfiles::KeptLimit, 15000);
+    qInfo("%d of %d folders open", open(), count);
+    QVERIFY(!JovWebProfiles::folderInUse(folders.first()));
+
+    // the first link file comes back: its folder again, with the cookie it saved
+    QScopedPointer<JovWebItem> again(makeItem(links.first()));
+    QVERIFY(again->createVisualItem());
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(again.data())->property("title").toString(), QString("cookies:c0=1"), 15000);
+    QVERIFY(JovWebProfiles::folderInUse(folders.first()));
 }
 
 void tst_JovWebItem::freshPageState_data()
@@ -540,6 +793,8 @@ void tst_JovWebItem::destroyView()
 
 int main(int argc, char **argv)
 {
+    // two looks of the sweep a fifth of a second apart
+    qputenv("VISTRELA_WEB_SWEEP_MS", "400");
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     tst_JovWebItem test;

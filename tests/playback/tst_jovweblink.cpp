@@ -25,6 +25,8 @@ private slots:
     void read();
     void missingFile();
     void allKeys();
+    void savingCookies_data();
+    void savingCookies();
     void acceptLanguage_data();
     void acceptLanguage();
     void scriptPlace_data();
@@ -98,17 +100,22 @@ void tst_JovWebLink::read_data()
         << "plain.website" << QByteArray("URL=https://low.example/page\n")
         << "https://low.example/page" << "https://low.example/page" << "https://low.example/page" << 1.0 << false
         << 0 << 0;
-    // "self": the file's own address
+    // "self": the file's own address; "served": the address the engine loads it by
     const QString self("self");
+    const QString served("served");
     QTest::newRow("html page")
         << "page.htm" << QByteArray("<html>\n<body>URL=http://not.read/</body>\n\n</html>\n")
-        << self << self << self << 1.0 << false << 0 << 0;
+        << served << served << self << 1.0 << false << 0 << 0;
     QTest::newRow("html page named with # and space")
         << "sign #1 page.HTML" << QByteArray("<!DOCTYPE html>\n<html><body>Hello</body></html>\n")
-        << self << self << self << 1.0 << false << 0 << 0;
+        << served << served << self << 1.0 << false << 0 << 0;
     QTest::newRow("html page with a URL line after the empty line")
         << "after.html" << QByteArray("<html>\n\nURL=http://not.read/\n</html>\n")
-        << self << self << self << 1.0 << false << 0 << 0;
+        << served << served << self << 1.0 << false << 0 << 0;
+    QTest::newRow("file address with query and fragment")
+        << "local.url" << QByteArray("[InternetShortcut]\nURL=file:///srv/board/index.html?a=1#top\n")
+        << "vistrela-doc://document/index.html?a=1#top" << "vistrela-doc://document/index.html?a=1#top"
+        << "file:///srv/board/index.html?a=1#top" << 1.0 << false << 0 << 0;
     QTest::newRow("url file without address")
         << "none.url" << QByteArray("[InternetShortcut]\nIconIndex=0\n")
         << blank << blank << blank << 1.0 << false << 0 << 0;
@@ -148,7 +155,7 @@ void tst_JovWebLink::read_data()
     QTest::newRow("webloc upper-case suffix") << "U.WEBLOC" << binaryWebloc(url) << QString(url) << blank
                                               << QString() << 1.0 << false << 0 << 0;
     QTest::newRow("fileloc xml") << "f.fileloc" << xmlWebloc("file:///srv/board/index.html")
-                                 << "file:///srv/board/index.html" << blank << QString() << 1.0 << false << 0 << 0;
+                                 << "vistrela-doc://document/index.html" << blank << QString() << 1.0 << false << 0 << 0;
     QTest::newRow("webloc xml entity") << "e.webloc" << xmlWebloc("http://e.example/?a=1&amp;b=2")
                                        << "http://e.example/?a=1&b=2" << blank << QString() << 1.0 << false << 0 << 0;
 }
@@ -163,6 +170,8 @@ void tst_JovWebLink::read()
     JovWebLoginScript script;
     const JovWebLink link = JovWebLink::read(path, &script);
     const auto expected = [&path](QString text) {
+        if (text == QLatin1String("served"))
+            return "vistrela-doc://document/" + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).fileName()));
         return text == QLatin1String("self") ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : text;
     };
     QFETCH(QString, url);
@@ -171,8 +180,12 @@ void tst_JovWebLink::read()
     QCOMPARE(link.url, expected(url));
     QCOMPARE(link.keptUrl, expected(keptUrl));
     QCOMPARE(link.webUrl, expected(webUrl));
-    if (url == QLatin1String("self"))
-        QCOMPARE(QUrl(link.url).toLocalFile(), path);
+    // a local page is shown from its own file, never loaded by its file address
+    if (url == QLatin1String("served")) {
+        QCOMPARE(link.documentPath, path);
+        QCOMPARE(QUrl(link.webUrl).toLocalFile(), path);
+    }
+    QVERIFY(!link.url.startsWith("file:", Qt::CaseInsensitive) && !link.keptUrl.startsWith("file:", Qt::CaseInsensitive));
     QTEST(link.zoomFactor, "zoom");
     QTEST(link.loadOnStart, "loadOnStart");
     QTEST(script.type(), "scriptType");
@@ -210,6 +223,34 @@ void tst_JovWebLink::allKeys()
     QVERIFY(link.loadUrlOnNewWindowRequested);
     QVERIFY(link.savingCookies);
     QCOMPARE(link.httpAcceptLanguage, "de-DE,en");
+}
+
+void tst_JovWebLink::savingCookies_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("true") << QByteArray("true") << true;
+    QTest::newRow("True") << QByteArray("True") << true;
+    QTest::newRow("TRUE") << QByteArray("TRUE") << true;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("quoted true") << QByteArray("\"true\"") << true;
+    QTest::newRow("false") << QByteArray("false") << false;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("no") << QByteArray("no") << false;
+    QTest::newRow("off") << QByteArray("off") << false;
+    QTest::newRow("yes") << QByteArray("yes") << false;
+    QTest::newRow("2") << QByteArray("2") << false;
+    QTest::newRow("truely") << QByteArray("truely") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("list") << QByteArray("true,true") << false;
+}
+
+// Cookies are kept only when the link file says so plainly.
+void tst_JovWebLink::savingCookies()
+{
+    QFETCH(QByteArray, value);
+    const QString path = write("cookies.url", "[InternetShortcut]\nURL=https://a.example/\n[Lumo]\nSavingCookies=" + value + "\n");
+    QTEST(JovWebLink::read(path).savingCookies, "saves");
 }
 
 void tst_JovWebLink::acceptLanguage_data()

@@ -455,9 +455,12 @@ private slots:
             QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char('\n'))));
         }
 
-        // a link file that goes takes its folder with it at the next start
+        // a link file that goes takes its folder with it at the next start, once two sweeps (every
+        // 2 s here) agree
         QVERIFY(QFile::remove(QDir(contentFolder()).filePath(QStringLiteral("2-b.url"))));
+        qputenv("VISTRELA_WEB_SWEEP_MS", "2000");
         startPlayer(JovConfig::CONFIG_ID_MAIN);
+        qunsetenv("VISTRELA_WEB_SWEEP_MS");
         QTRY_COMPARE_WITH_TIMEOUT(QDir(dataFolder() + QStringLiteral("/WebProfiles")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3, 30000);
         quitPlayers({ JovConfig::CONFIG_ID_MAIN });
     }

@@ -44,6 +44,8 @@ void LocalHttpServer::serve(QTcpSocket *socket)
         return;
     }
     socket->setProperty("request", QByteArray());
-    socket->write(answer(received.left(end)));
-    socket->disconnectFromHost();
+    const QByteArray head = received.left(end);
+    socket->write(answer(head));
+    if (!keepOpen(head))
+        socket->disconnectFromHost();
 }

@@ -6,7 +6,8 @@
 class QTcpSocket;
 
 // A web server for tests, on whatever address it listens to: it reads each request's head (the
-// request line and the headers), writes the answer that answer() gives and closes the connection.
+// request line and the headers), writes the answer that answer() gives and closes the connection,
+// unless keepOpen() holds it.
 class LocalHttpServer : public QTcpServer
 {
 public:
@@ -23,6 +24,8 @@ public:
 
 protected:
     virtual QByteArray answer(const QByteArray &head) = 0;
+    // Whether the connection stays open after the answer (a page that never ends); closed otherwise.
+    virtual bool keepOpen(const QByteArray &head) { Q_UNUSED(head) return false; }
 
 private:
     void serve(QTcpSocket *socket);
