@@ -11,6 +11,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QRegion>
 #include <QScreen>
 #include <QUrl>
 
@@ -267,14 +268,12 @@ QRect JovCommon::boundToScreens(const QRect &rect, const QList<QRect> &screenLis
     };
     const bool resized = width != askedWidth || height != askedHeight;
     if (!resized) {
-        // as asked, while at least its smallest size (or as much of a smaller screen) lies on one screen
-        for (const QRect &screen : std::as_const(screens)) {
-            if (overlap(rect.left(), width, screen.left(), screen.width())
-                    >= qMin(qMin(smallestWidth, width), qint64(screen.width()))
-                && overlap(rect.top(), height, screen.top(), screen.height())
-                    >= qMin(qMin(smallestHeight, height), qint64(screen.height())))
-                return QRect(rect.topLeft(), QSize(int(width), int(height)));
-        }
+        // as asked, while it lies wholly on the screens
+        QRegion off(rect);
+        for (const QRect &screen : std::as_const(screens))
+            off -= screen;
+        if (off.isEmpty())
+            return rect;
     }
     // Otherwise moved the shortest way to where it lies wholly on the screens: onto one screen when it
     // fits on one (the smallest size giving way to a screen smaller than it), else onto screens that

@@ -92,7 +92,10 @@ bool JovFailedFiles::noteFailure(const QString &key, const QString &path, qint64
     entry->failedAt = now;
     entry->goneSince = 0;
     entry->passing = writing && now - entry->firstFailedAt < m_firstRetryMs;
-    entry->retryAt = now + (entry->passing ? m_settleMs : entry->backOff + spreadOf(key, entry->backOff));
+    // a passing fault is tried again once the file has kept still for the settle time, or at the
+    // latest the settle time from now
+    entry->retryAt = entry->passing ? qBound(now, stamp.lastChange() + m_settleMs, now + m_settleMs)
+                                    : now + entry->backOff + spreadOf(key, entry->backOff);
     if (entry->passing || entry->logged)
         return false;
     entry->logged = true;

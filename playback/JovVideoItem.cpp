@@ -77,16 +77,7 @@ JovVideoItem::JovVideoItem(QObject *parent)
     : JovAbstractMediaItem(parent)
     , m_playTimer(new QTimer(this))
     , m_progressTimer(new QTimer(this))
-    , m_loadTimer(new QTimer(this))
 {
-    m_loadTimer->setSingleShot(true);
-    m_loadTimer->setInterval(LoadBoundMs);
-    connect(m_loadTimer, &QTimer::timeout, this, [this] {
-        if (!m_player || m_player->mediaStatus() != QMediaPlayer::LoadingMedia)
-            return;
-        const QString path = mediaInfo() ? mediaInfo()->uriAsNativePath() : QString();
-        onErrorOccuredInItem(tr("The video has not loaded in %1 s and is skipped: %2").arg(LoadBoundMs / 1000).arg(path));
-    });
     m_progressTimer->setInterval(ProgressCheckMs);
     connect(m_progressTimer, &QTimer::timeout, this, &JovVideoItem::checkProgress);
     m_playTimer->setSingleShot(true);
@@ -254,7 +245,6 @@ QQuickItem *JovVideoItem::createVisualItem()
         return view;
     }
     m_linkPaths << link;
-    m_loadTimer->start();
     m_player->setSource(QUrl::fromLocalFile(link));
     return view;
 }
@@ -422,7 +412,6 @@ void JovVideoItem::releaseResources()
 {
     m_playTimer->stop();
     m_progressTimer->stop();
-    m_loadTimer->stop();
     if (!m_player)
         return;
     m_player->disconnect();
@@ -453,8 +442,6 @@ void JovVideoItem::onPlayingStateChanged(QMediaPlayer::PlaybackState state)
 
 void JovVideoItem::onMediaStateChanged(QMediaPlayer::MediaStatus status)
 {
-    if (status != QMediaPlayer::LoadingMedia)
-        m_loadTimer->stop();
     switch (status) {
     case QMediaPlayer::LoadedMedia:
         onMediaLoaded();

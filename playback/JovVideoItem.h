@@ -30,10 +30,6 @@ public:
     // A started video that shows no picture, or whose position stands still, for the display time
     // and at least this long has failed.
     static constexpr qint64 StallBoundMs = 10000;
-    // A video whose file has not loaded this long after it was given to the player has failed (a
-    // damaged file can leave the player loading for ever); shorter than the screen side's wait for
-    // a new item, so that such a video never reaches the screen.
-    static constexpr int LoadBoundMs = 4000;
 
     explicit JovVideoItem(QObject *parent = nullptr);
     ~JovVideoItem() override;
@@ -111,7 +107,6 @@ private:
     QTimer *m_playTimer = nullptr;
     // checks once a second that a started video moves on
     QTimer *m_progressTimer = nullptr;
-    QTimer *m_loadTimer = nullptr;
     QElapsedTimer m_progressClock;
     qint64 m_watchedPosition = -1;
     qint64 m_mediaDuration = -1;

@@ -42,11 +42,13 @@ void TestJovCommonScreens::boundToScreens_data()
     QTest::newRow("one pixel on the smaller screen") << QRect(3199, 719, 400, 400) << QRect(2800, 320, 400, 400);
     QTest::newRow("corner of the larger screen, below the smaller")
         << QRect(1800, 800, 400, 300) << QRect(1520, 780, 400, 300);
+    // wholly on the screens, however little of it lies on either
     QTest::newRow("across both, less than 250 on either")
-        << QRect(1700, 100, 400, 300) << QRect(1520, 100, 400, 300);
+        << QRect(1700, 100, 400, 300) << QRect(1700, 100, 400, 300);
     QTest::newRow("across both, 250 on the smaller") << QRect(1750, 100, 420, 300) << QRect(1750, 100, 420, 300);
     QTest::newRow("over both larger screens") << QRect(0, 0, 3200, 1080) << QRect(0, 0, 3200, 1080);
-    QTest::newRow("the whole small screen is enough") << QRect(-100, 1100, 340, 300) << QRect(-100, 1100, 340, 300);
+    // over the whole small screen and off it: wholly on the large one, the nearest it fits on
+    QTest::newRow("over the small screen and beyond") << QRect(-100, 1100, 340, 300) << QRect(0, 780, 340, 300);
     // wider than the small screen: wholly on the large one
     QTest::newRow("one pixel on the small screen") << QRect(-299, 1399, 300, 300) << QRect(0, 780, 300, 300);
     // as large as the small screen allows, and wholly on it
@@ -100,6 +102,10 @@ void TestJovCommonScreens::boundOnWalls_data()
                                                    << QRect(1800, 0, 360, 300);
     // wider than one screen: over the neighbouring screens, wholly
     QTest::newRow("two: beyond the right") << TwoSideBySide << QRect(5000, 0, 3000, 1000) << QRect(840, 0, 3000, 1000);
+    QTest::newRow("two: a wide one hanging off the right") << TwoSideBySide << QRect(1500, 0, 3000, 1000)
+                                                           << QRect(840, 0, 3000, 1000);
+    QTest::newRow("two: a small one hanging off the right") << TwoSideBySide << QRect(3700, 0, 400, 300)
+                                                            << QRect(3440, 0, 400, 300);
     QTest::newRow("two: before the left") << TwoSideBySide << QRect(-5000, 0, 3000, 1000) << QRect(0, 0, 3000, 1000);
     QTest::newRow("two: hanging below") << TwoSideBySide << QRect(500, 900, 3000, 400) << QRect(500, 680, 3000, 400);
     QTest::newRow("two: wider than the wall") << TwoSideBySide << QRect(100, 100, 5000, 500) << QRect(0, 100, 3840, 500);

@@ -148,9 +148,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("feed.png"));
         JovFailedFiles files(First, Longest, Settle, 0);
         int n = 0;
-        // written again just before the moment given
+        // written again at the moment given
         auto rewrite = [&](qint64 at) {
-            return TestSupport::writeFile(path, QByteArray(100 + n++, 'x')) && setModified(path, at - 10);
+            return TestSupport::writeFile(path, QByteArray(100 + n++, 'x')) && setModified(path, at);
         };
         qint64 t = now();
         const qint64 start = t;
