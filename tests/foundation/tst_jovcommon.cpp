@@ -295,16 +295,16 @@ void TestJovCommon::boundToScreens_data()
     QTest::newRow("beyond the bottom right, minimum 250") << QRect(d.right() + 3721, d.bottom() + 4201, 300, 200)
                                                           << smallest
                                                           << QRect(d.right() - 299, d.bottom() - 249, 300, 250);
-    // less than the smallest size on the screens: moved wholly onto them
+    // partly off the screens: moved wholly onto them, however much of it lies on them
     QTest::newRow("partly outside, minimum 250") << QRect(d.right() - 49, d.y() - 30, 300, 250) << smallest
                                                  << QRect(d.right() - 299, d.y(), 300, 250);
     QTest::newRow("250 inside, minimum 250") << QRect(d.right() - 249, d.y() - 30, 300, 280) << smallest
-                                             << QRect(d.right() - 249, d.y() - 30, 300, 280);
+                                             << QRect(d.right() - 299, d.y(), 300, 280);
     const QSize none; // the default minimum
     QTest::newRow("inside") << QRect(d.x() + 10, d.y() + 20, 100, 50) << none
                             << QRect(d.x() + 10, d.y() + 20, 100, 50);
     QTest::newRow("partly outside") << QRect(d.right() - 49, d.y() - 30, 100, 50) << none
-                                    << QRect(d.right() - 49, d.y() - 30, 100, 50);
+                                    << QRect(d.right() - 99, d.y(), 100, 50);
     QTest::newRow("larger than the screens") << QRect(d.topLeft(), QSize(32768, 32768)) << none << d;
     QTest::newRow("largest size") << QRect(d.x(), d.y(), INT_MAX, INT_MAX) << none << d;
     QTest::newRow("lowest origin, largest size") << QRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX) << none << d;
