@@ -5,10 +5,10 @@
 #include "TeskPdfCache.h"
 #include "ZibScheduler.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -30,8 +30,8 @@ constexpr int RetryInterval = 100;
 constexpr int PendingLocationDelay = 500;
 // how often a blank screen looks for something to play
 constexpr int BlankRecheckInterval = 1000;
-// the time for tries when the current item's own length is not known yet
-constexpr qint64 DefaultChainBudget = 500;
+// the time taken as left of a video that runs to its end while its length is not known yet
+constexpr qint64 UnknownLengthLeftMs = 1000;
 
 qint64 now()
 {
@@ -621,8 +621,8 @@ void JovContentManager::startChain(const QSharedPointer<JovMediaInfo> &current)
     m_chainClock.start();
     const Times times = timesOf(current);
     qint64 left = times.display - shownTime();
-    if (times.runsToEnd)
-        left = current && current->mediaSelfDuration() > 0 ? current->mediaSelfDuration() - shownTime() : DefaultChainBudget * 2;
+    if (times.runsToEnd && current)
+        left = current->mediaSelfDuration() > 0 ? current->mediaSelfDuration() - shownTime() : UnknownLengthLeftMs;
     m_chainBudget = qMax(qint64(0), left / 2);
 }
 
