@@ -1,5 +1,6 @@
 #include "JovConfig.h"
 #include "JovDatabase.h"
+#include "StoredRow.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -10,33 +11,9 @@
 
 using Pyra::JovConfig;
 using Pyra::JovDatabase;
+using namespace StoredRow;
 
 namespace {
-
-QVariantMap storedRow()
-{
-    QSqlDatabase db = JovDatabase::getDatabase();
-    bool found = false;
-    const QVariantMap row
-        = JovDatabase::loadAndGetParamsFromDataBase(db, QStringLiteral("WID000000001"), nullptr, &found);
-    db.close();
-    return row;
-}
-
-int storedDuration()
-{
-    return QJsonDocument::fromJson(storedRow().value(QStringLiteral("Content")).toByteArray())
-        .object()
-        .value(QStringLiteral("Duration"))
-        .toInt(-1);
-}
-
-QRect storedRect()
-{
-    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
-        .value(QStringLiteral("Rect"))
-        .toRect();
-}
 
 const QRect StoredRect(123, 45, 555, 444);
 

@@ -5,6 +5,7 @@
 // it could not store and starts no retry.
 #include "JovConfig.h"
 #include "JovDatabase.h"
+#include "StoredRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 using Pyra::JovConfig;
 using Pyra::JovDatabase;
+using namespace StoredRow;
 
 namespace {
 
@@ -33,31 +35,6 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
     g_messages << text;
 }
 
-QVariantMap storedRow()
-{
-    QSqlDatabase db = JovDatabase::getDatabase();
-    bool found = false;
-    const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, MainId, nullptr, &found);
-    db.close();
-    return found ? row : QVariantMap();
-}
-
-QJsonObject storedGroup(const QString &group)
-{
-    return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
-}
-
-QRect storedRect()
-{
-    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
-        .value(QStringLiteral("Rect"))
-        .toRect();
-}
-
-int storedDuration()
-{
-    return storedGroup(QStringLiteral("Content")).value(QStringLiteral("Duration")).toInt(-1);
-}
 
 int linesWith(const QString &text)
 {

@@ -2,6 +2,7 @@
 // what another writer put there since the record last read it.
 #include "JovConfig.h"
 #include "JovDatabase.h"
+#include "StoredRow.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,39 +16,11 @@
 
 using Pyra::JovConfig;
 using Pyra::JovDatabase;
+using namespace StoredRow;
 
 namespace {
 
 const QString MainId = QStringLiteral("WID000000001");
-
-QVariantMap storedRow()
-{
-    QSqlDatabase db = JovDatabase::getDatabase();
-    bool found = false;
-    const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, MainId, nullptr, &found);
-    db.close();
-    return found ? row : QVariantMap();
-}
-
-QRect storedRect()
-{
-    return JovConfig::getMapFromJsonStringOfWindow(storedRow().value(QStringLiteral("Windows")).toByteArray())
-        .value(QStringLiteral("Rect"))
-        .toRect();
-}
-
-int storedDuration()
-{
-    return QJsonDocument::fromJson(storedRow().value(QStringLiteral("Content")).toByteArray())
-        .object()
-        .value(QStringLiteral("Duration"))
-        .toInt(-1);
-}
-
-QJsonObject storedGroup(const QString &group)
-{
-    return QJsonDocument::fromJson(storedRow().value(group).toByteArray()).object();
-}
 
 // Another program's write of some keys of one group of the main row, as they are given.
 void writeKeys(const QString &group, const QJsonObject &keys)

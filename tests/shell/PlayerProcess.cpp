@@ -168,6 +168,17 @@ QStringList contentStartPaths(const QString &log)
     return paths;
 }
 
+QString ContentFolder::path(const QString &name) const
+{
+    return QDir(m_base.filePath(QStringLiteral("content"))).filePath(name);
+}
+
+bool ContentFolder::renew() const
+{
+    QDir(path()).removeRecursively();
+    return QDir().mkpath(path());
+}
+
 QProcess *startPlayer(
     QList<QProcess *> &players, const QDir &outputFolder, const QStringList &arguments, const QString &workingFolder)
 {

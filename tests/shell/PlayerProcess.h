@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <functional>
@@ -72,6 +73,23 @@ struct ContentStart
 
 // File names of the log's content-start lines, in order.
 [[nodiscard]] QStringList contentStartPaths(const QString &log);
+
+// The test's content folder, "content" in its temporary folder.
+class ContentFolder
+{
+public:
+    explicit ContentFolder(const QTemporaryDir &base)
+        : m_base(base)
+    {
+    }
+    // The folder, or a file in it.
+    [[nodiscard]] QString path(const QString &name = QString()) const;
+    // Makes the folder empty again; false when it cannot be made.
+    [[nodiscard]] bool renew() const;
+
+private:
+    const QTemporaryDir &m_base;
+};
 
 // Starts the player program (VISTRELA_PROGRAM) without the splash, keeping its debug output, which
 // goes to "player<index>.txt" in the output folder; the process joins the list.

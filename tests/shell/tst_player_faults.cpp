@@ -49,10 +49,9 @@ private:
     Player m_player;
     BusyCore m_busyCore;
 
-    QString content(const QString &name = QString()) const
-    {
-        return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
-    }
+    ContentFolder m_content { m_dir };
+
+    QString content(const QString &name = QString()) const { return m_content.path(name); }
     // The lines that name the file, but for its start lines.
     static QStringList linesAbout(const QString &name)
     {
@@ -97,11 +96,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QDir(content()).removeRecursively();
-        QVERIFY(QDir().mkpath(content()));
-    }
+    void init() { QVERIFY(m_content.renew()); }
 
     void cleanup()
     {

@@ -138,10 +138,9 @@ private:
     QTemporaryDir m_dir;
     Player m_player;
 
-    QString content(const QString &name = QString()) const
-    {
-        return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
-    }
+    ContentFolder m_content { m_dir };
+
+    QString content(const QString &name = QString()) const { return m_content.path(name); }
 
     // Random bytes under picture names, as damaged copies and downloads leave them.
     bool writeDamagedPictures(int count)
@@ -157,20 +156,16 @@ private:
         return true;
     }
 
-    // Waits the given time, and the test longer than QtTest's 5 minutes if need be.
+    // Lets the time pass with the event loop running (the feed writes meanwhile).
     static void letPass(qint64 ms)
     {
         QElapsedTimer clock;
         clock.start();
-        QTest::qWaitFor([&clock, ms] { return clock.elapsed() >= ms; }, int(ms) + 1000);
+        QVERIFY(QTest::qWaitFor([&clock, ms] { return clock.elapsed() >= ms; }, int(ms) + 1000));
     }
 
 private slots:
-    void init()
-    {
-        QDir(content()).removeRecursively();
-        QVERIFY(QDir().mkpath(content()));
-    }
+    void init() { QVERIFY(m_content.renew()); }
 
     void cleanup()
     {

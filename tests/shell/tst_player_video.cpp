@@ -28,10 +28,9 @@ private:
     QTemporaryDir m_dir;
     Player m_player;
 
-    QString content(const QString &name = QString()) const
-    {
-        return QDir(m_dir.filePath(QStringLiteral("content"))).filePath(name);
-    }
+    ContentFolder m_content { m_dir };
+
+    QString content(const QString &name = QString()) const { return m_content.path(name); }
 
     void startPlayer(const std::function<void(JovConfig &)> &settings)
     {
@@ -64,11 +63,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QDir(content()).removeRecursively();
-        QVERIFY(QDir().mkpath(content()));
-    }
+    void init() { QVERIFY(m_content.renew()); }
 
     void cleanup()
     {

@@ -133,14 +133,15 @@ private:
     QTemporaryDir m_dir;
     QList<QProcess *> m_players;
 
-    QString contentFolder() const { return m_dir.filePath(QStringLiteral("content")); }
-    QString content(const QString &name) const { return QDir(contentFolder()).filePath(name); }
+    ContentFolder m_content { m_dir };
+
+    QString contentFolder() const { return m_content.path(); }
+    QString content(const QString &name) const { return m_content.path(name); }
 
 private slots:
     void init()
     {
-        QDir(contentFolder()).removeRecursively();
-        QVERIFY(QDir().mkpath(contentFolder()));
+        QVERIFY(m_content.renew());
         QDir(dataFolder()).removeRecursively();
     }
 
