@@ -90,12 +90,16 @@ bool waitForMonitor(const QProcess *monitor, int timeout)
     QElapsedTimer clock;
     clock.start();
     while (pid > 0 && clock.elapsed() < timeout) {
-        if (monitor->state() == QProcess::NotRunning)
+        if (monitor->state() == QProcess::NotRunning) {
+            qWarning().noquote() << "the monitor ended with code" << monitor->exitCode() << errorOutput(monitor);
             return false;
+        }
         if (readMonitorPid() == pid && readCommandBlock() == QLatin1String("Ready"))
             return true;
         QTest::qWait(50);
     }
+    qWarning().noquote() << "the monitor" << pid << "is not ready: pid block" << readMonitorPid()
+                         << "command block" << readCommandBlock() << errorOutput(monitor);
     return false;
 }
 

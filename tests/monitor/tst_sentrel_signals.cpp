@@ -143,14 +143,19 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
     QVERIFY(xdotool({ QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0") }));
     QProcess *monitor = m_processes.startMonitor({ QStringLiteral("-sw") });
     QVERIFY(waitForMonitor(monitor));
-    QTRY_VERIFY_WITH_TIMEOUT(!monitorWindow().isNull(), 20000);
+    // each look is taken once: while the window is placed, a look may miss it
+    QPoint corner;
+    QVERIFY(QTest::qWaitFor([&] { return !(corner = monitorWindow()).isNull(); }, 20000));
     QCOMPARE(workingLines(), 0);
     // the button does something once the window list has been read, and the window may still be
     // placed: looked for and clicked again until the click did it
     QElapsedTimer clock;
     clock.start();
     while (workingLines() == 0 && clock.elapsed() < 30000) {
-        QVERIFY(click(monitorWindow() + IncludeAllButton));
+        const QPoint now = monitorWindow();
+        if (!now.isNull())
+            corner = now;
+        QVERIFY(click(corner + IncludeAllButton));
         if (QTest::qWaitFor([&] { return workingLines() > 0; }, 3000))
             break;
     }

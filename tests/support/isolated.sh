@@ -14,7 +14,22 @@ if [ "$xvfb" = 1 ] && [ "${1:-}" = --noreset ]; then
   serverArgs="-noreset "; shift
 fi
 root=$(mktemp -d "${TMPDIR:-/tmp}/vistrela-test.XXXXXX") || exit 1
-trap 'rm -rf "$root"' EXIT
+# Qt keys its System V blocks and semaphores to files in TMPDIR (ftok: the file's device and inode).
+# Those of a killed program outlive the folder, and a later test's file that gets the same inode
+# would meet them: they go with the folder.
+releaseIpc() {
+  local file ino dev key
+  for file in "$root"/tmp/qipc_sharedmemory_* "$root"/tmp/qipc_systemsem_*; do
+    [ -e "$file" ] || continue
+    read -r ino dev < <(stat -c '%i %d' "$file")
+    key=$(printf '0x%x' $(( (0x51 << 24) | ((dev & 0xff) << 16) | (ino & 0xffff) )))
+    case "$file" in
+      */qipc_sharedmemory_*) ipcrm -M "$key" 2>/dev/null ;;
+      *) ipcrm -S "$key" 2>/dev/null ;;
+    esac
+  done
+}
+trap 'releaseIpc; rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
 chmod 700 "$root/runtime" "$root/tmp"
 export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" \
