@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTest>
 
@@ -101,6 +102,30 @@ bool waitForMonitor(const QProcess *monitor, int timeout)
     qWarning().noquote() << "the monitor" << pid << "is not ready: pid block" << readMonitorPid()
                          << "command block" << readCommandBlock() << errorOutput(monitor);
     return false;
+}
+
+MonitorWindow monitorWindow()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+    if (!tree.waitForFinished(3000))
+        return {};
+    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela Process Monitor\""),
+        QRegularExpression::MultilineOption);
+    auto matches = line.globalMatch(QString::fromLocal8Bit(tree.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), matches.next().captured(1) });
+        if (!info.waitForFinished(3000))
+            continue;
+        const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
+        if (!text.contains(QLatin1String("Map State: IsViewable")))
+            continue;
+        static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+        static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+        return { true, QPoint(x.match(text).captured(1).toInt(), y.match(text).captured(1).toInt()) };
+    }
+    return {};
 }
 
 void removeLeftoverMonitorBlocks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,15 @@ bool writeCommandBlock(const QString &text);
 bool waitForMonitor(const QProcess *monitor, int timeout = 10000);
 // Removes the blocks a killed monitor or player leaves behind.
 void removeLeftoverMonitorBlocks();
+
+// The monitor's window on the X display, from xwininfo: the first viewable one, or not viewable when
+// none is.
+struct MonitorWindow
+{
+    bool viewable = false;
+    QPoint position;
+};
+[[nodiscard]] MonitorWindow monitorWindow();
 
 // Player processes of this build tree started in this test's environment (same TMPDIR).
 [[nodiscard]] QList<PlayerProcess> playerProcesses();

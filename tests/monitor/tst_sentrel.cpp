@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QtTest>
 
@@ -27,37 +26,6 @@ using namespace SentrelTest;
 namespace {
 
 const char *const LeaveBlockArgument = "--leave-monitor-block";
-
-// The monitor window's X window: viewable and where, from xwininfo.
-struct XWindow
-{
-    bool viewable = false;
-    QPoint position;
-};
-
-XWindow monitorWindow()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
-    if (!tree.waitForFinished(3000))
-        return {};
-    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela Process Monitor\""),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(tree.readAllStandardOutput()));
-    if (!match.hasMatch())
-        return {};
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), match.captured(1) });
-    if (!info.waitForFinished(3000))
-        return {};
-    const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
-    XWindow window;
-    window.viewable = text.contains(QLatin1String("Map State: IsViewable"));
-    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
-    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
-    window.position = QPoint(x.match(text).captured(1).toInt(), y.match(text).captured(1).toInt());
-    return window;
-}
 
 } // namespace
 
@@ -133,7 +101,7 @@ void TestSentrel::secondStart()
         QCOMPARE(readCommandBlock(), QString("Ready"));
         return;
     }
-    XWindow window;
+    MonitorWindow window;
     while (!(window = monitorWindow()).viewable && clock.elapsed() < 3000)
         QTest::qWait(20);
     const qint64 shownAfter = clock.elapsed();

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -36,31 +35,6 @@ bool answers(const QString &windowId)
     while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
         QTest::qWait(20);
     return !received.isEmpty();
-}
-
-// The upper-left corner of the viewable monitor window, from xwininfo; null when there is none.
-QPoint monitorWindow()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
-    if (!tree.waitForFinished(3000))
-        return {};
-    static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"Vistrela Process Monitor\""),
-        QRegularExpression::MultilineOption);
-    auto matches = line.globalMatch(QString::fromLocal8Bit(tree.readAllStandardOutput()));
-    while (matches.hasNext()) {
-        QProcess info;
-        info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), matches.next().captured(1) });
-        if (!info.waitForFinished(3000))
-            continue;
-        const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
-        if (!text.contains(QLatin1String("Map State: IsViewable")))
-            continue;
-        static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
-        static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
-        return QPoint(x.match(text).captured(1).toInt(), y.match(text).captured(1).toInt());
-    }
-    return {};
 }
 
 bool xdotool(const QStringList &arguments)
@@ -144,17 +118,18 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
     QProcess *monitor = m_processes.startMonitor({ QStringLiteral("-sw") });
     QVERIFY(waitForMonitor(monitor));
     // each look is taken once: while the window is placed, a look may miss it
-    QPoint corner;
-    QVERIFY(QTest::qWaitFor([&] { return !(corner = monitorWindow()).isNull(); }, 20000));
+    MonitorWindow window;
+    QVERIFY(QTest::qWaitFor([&] { return (window = monitorWindow()).viewable; }, 20000));
+    QPoint corner = window.position;
     QCOMPARE(workingLines(), 0);
     // the button does something once the window list has been read, and the window may still be
     // placed: looked for and clicked again until the click did it
     QElapsedTimer clock;
     clock.start();
     while (workingLines() == 0 && clock.elapsed() < 30000) {
-        const QPoint now = monitorWindow();
-        if (!now.isNull())
-            corner = now;
+        window = monitorWindow();
+        if (window.viewable)
+            corner = window.position;
         QVERIFY(click(corner + IncludeAllButton));
         if (QTest::qWaitFor([&] { return workingLines() > 0; }, 3000))
             break;
