@@ -88,6 +88,19 @@ private:
         return open ? player : nullptr;
     }
 
+    // Starts the player with the display time in the settings and its pane open on the Behavior
+    // page, the display time field focused.
+    void startOnDisplayTime(qint64 duration, QProcess **player)
+    {
+        prepareSettings(duration);
+        *player = startWithPane();
+        QVERIFY2(*player, "the pane did not open on the Basic page at the expected place");
+        QVERIFY(click(BehaviorEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
+        // the page gives its heading the focus; Tab takes it to the display time
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+    }
+
     // The player has handled what came before: a move sent after it reaches the row.
     static void takesMarker(const QRect &marker)
     {
@@ -106,13 +119,10 @@ private slots:
     // sound off: the pane's close stores both, and so does QUIT.
     void editOutlivesAnOutsideChangeOfAnotherGroup()
     {
-        prepareSettings(7777);
-        QProcess *player = startWithPane();
-        QVERIFY2(player, "the pane did not open on the Basic page at the expected place");
-        QVERIFY(click(BehaviorEntry));
-        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
-        // the page gives its heading the focus; Tab takes it to the display time
-        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QProcess *player = nullptr;
+        startOnDisplayTime(7777, &player);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
 
@@ -137,12 +147,10 @@ private slots:
     // UpdateTime changes at most twice in the 6 s after it with nothing else writing.
     void editAndMoveDuringALockAreStoredOnce()
     {
-        prepareSettings(7777);
-        QProcess *player = startWithPane();
-        QVERIFY2(player, "the pane did not open on the Basic page at the expected place");
-        QVERIFY(click(BehaviorEntry));
-        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(StartRect.topLeft(), BehaviorEntry), 10000);
-        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QProcess *player = nullptr;
+        startOnDisplayTime(7777, &player);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Up") }));
 
         QProcess holder;
