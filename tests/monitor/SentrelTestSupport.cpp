@@ -92,7 +92,17 @@ bool waitForMonitor(const QProcess *monitor, int timeout)
     clock.start();
     while (pid > 0 && clock.elapsed() < timeout) {
         if (monitor->state() == QProcess::NotRunning) {
-            qWarning().noquote() << "the monitor ended with code" << monitor->exitCode() << errorOutput(monitor);
+            const qint64 holder = readMonitorPid();
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(holder));
+            QByteArray holderTemp;
+            if (environ.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &pair : environ.readAll().split('\0')) {
+                    if (pair.startsWith("TMPDIR="))
+                        holderTemp = pair;
+                }
+            }
+            qWarning().noquote() << "the monitor ended with code" << monitor->exitCode() << errorOutput(monitor)
+                                 << "pid block" << holder << holderTemp << "own" << qgetenv("TMPDIR");
             return false;
         }
         if (readMonitorPid() == pid && readCommandBlock() == QLatin1String("Ready"))

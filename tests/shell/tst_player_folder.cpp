@@ -250,33 +250,45 @@ private slots:
         const qint64 cpuBefore = cpuMs(pid);
         QElapsedTimer run;
         run.start();
-        // what the screen shows, from the first good picture on: (ms, label) at each change
-        QList<QPair<qint64, QString>> changes;
+        // what the screen shows, from the first good picture on, at each change: the label, when it
+        // was seen and when the look before was taken (a busy machine may hold the looks back, so
+        // the change came somewhere between the two)
+        struct Change
+        {
+            QString label;
+            qint64 seen = 0;
+            qint64 lookBefore = 0;
+        };
+        QList<Change> changes;
+        qint64 lookBefore = 0;
         while (run.elapsed() < 250000) {
             const QString label = screenLabel();
+            const qint64 at = run.elapsed();
             const bool good = label == QLatin1String("red") || label == QLatin1String("green");
-            if ((changes.isEmpty() && good) || (!changes.isEmpty() && changes.last().second != label && label != QLatin1String("mixed")))
-                changes << qMakePair(run.elapsed(), label);
+            if ((changes.isEmpty() && good) || (!changes.isEmpty() && changes.last().label != label && label != QLatin1String("mixed")))
+                changes << Change { label, at, lookBefore };
+            lookBefore = at;
             QTest::qWait(20);
         }
         const double core = 100.0 * double(cpuMs(pid) - cpuBefore) / double(run.elapsed());
         QStringList seen;
+        // a showing is too short or too long only where the looks around its two changes prove it:
+        // shortest is the least of the longest each may have lasted, longest the most of the least
         qint64 shortest = std::numeric_limits<qint64>::max();
         qint64 longest = 0;
         for (qsizetype i = 0; i < changes.size(); ++i) {
-            seen << QStringLiteral("%1@%2").arg(changes.at(i).second).arg(changes.at(i).first);
+            seen << QStringLiteral("%1@%2").arg(changes.at(i).label).arg(changes.at(i).seen);
             // the first and the last showing are cut by the watch
             if (i == 0 || i + 1 == changes.size())
                 continue;
-            const qint64 shown = changes.at(i + 1).first - changes.at(i).first;
-            shortest = qMin(shortest, shown);
-            longest = qMax(longest, shown);
+            shortest = qMin(shortest, changes.at(i + 1).seen - changes.at(i).lookBefore);
+            longest = qMax(longest, changes.at(i + 1).lookBefore - changes.at(i).seen);
         }
         qInfo("%lld changes, each good picture shown %lld to %lld ms; %.1f %% of a core", qlonglong(changes.size()),
             shortest, longest, core);
         QVERIFY2(changes.size() > 100, qPrintable(seen.join(' ')));
-        for (const auto &change : std::as_const(changes))
-            QVERIFY2(change.second == QLatin1String("red") || change.second == QLatin1String("green"), qPrintable(seen.join(' ')));
+        for (const Change &change : std::as_const(changes))
+            QVERIFY2(change.label == QLatin1String("red") || change.label == QLatin1String("green"), qPrintable(seen.join(' ')));
         QVERIFY2(shortest >= 1500 && longest <= 2500, qPrintable(seen.join(' ')));
         QVERIFY2(core <= 10.0, qPrintable(QString::number(core)));
         QVERIFY(m_player.quit());
