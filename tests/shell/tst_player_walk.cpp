@@ -456,8 +456,13 @@ private slots:
         // the player has met the loss: the blank screen shows
         QVERIFY(watch([this]() { return m_seen.last() == QLatin1String("black"); }, 15000));
         QVERIFY(watch([&gone]() { return gone.elapsed() > 30000; }, 35000));
-        // one line when the folder goes, none for its files
-        const QStringList whileGone = logLines(log).mid(linesBefore);
+        // one line when the folder goes, none for its files (a picture on its way to the screen at
+        // the rename may still start)
+        QStringList whileGone;
+        for (const QString &line : logLines(log).mid(linesBefore)) {
+            if (!line.contains(QLatin1String("[Content Start]")))
+                whileGone << line;
+        }
         QVERIFY2(whileGone.size() == 1 && whileGone.first().contains(QDir::toNativeSeparators(contentFolder())),
             qPrintable(whileGone.mid(0, 20).join('\n')));
 
@@ -479,10 +484,11 @@ private slots:
         QVERIFY2(loggedWhenShown <= 1, qPrintable(QString::number(loggedWhenShown)));
         // one line when the folder comes back
         QStringList sinceBack;
-        for (const QString &line : logLines(log).mid(linesBefore + 1)) {
+        for (const QString &line : logLines(log).mid(linesBefore)) {
             if (!line.contains(QLatin1String("[Content Start]")))
                 sinceBack << line;
         }
+        sinceBack.removeFirst(); // the line when it went
         QVERIFY2(sinceBack.size() == 1 && sinceBack.first().contains(QDir::toNativeSeparators(contentFolder())),
             qPrintable(sinceBack.mid(0, 20).join('\n')));
         quitPlayer();
