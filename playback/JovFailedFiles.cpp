@@ -91,12 +91,13 @@ bool JovFailedFiles::noteFailure(const QString &key, const QString &path, qint64
     entry->stamp = stamp;
     entry->failedAt = now;
     entry->goneSince = 0;
-    entry->passing = writing && now - entry->firstFailedAt < m_firstRetryMs;
+    entry->passing = writing;
     // a passing fault is tried again once the file has kept still for the settle time, or at the
     // latest the settle time from now
     entry->retryAt = entry->passing ? qBound(now, stamp.lastChange() + m_settleMs, now + m_settleMs)
                                     : now + entry->backOff + spreadOf(key, entry->backOff);
-    if (entry->passing || entry->logged)
+    const bool keptFailing = !writing || now - entry->firstFailedAt >= m_firstRetryMs;
+    if (entry->logged || !keptFailing)
         return false;
     entry->logged = true;
     return true;

@@ -13,8 +13,9 @@ namespace Pyra {
 // time. No rule holds a file longer than its back-off: one that never keeps still is tried when the
 // back-off ends.
 // A failure while the file was being written (changed within the settle time) is a passing fault:
-// the file is tried again after the settle time, and only when it has kept failing so for the first
-// retry time does it count as damaged, with its line. Times are ms since the epoch, as file times
+// the file is tried again after the settle time, for as long as it keeps being written (a feed
+// rewritten every second stays in the rotation; each such file costs one try every settle time),
+// and only when it has kept failing for the first retry time is it logged, once. Times are ms since the epoch, as file times
 // are. Files that have gone are forgotten after the longest retry time.
 class JovFailedFiles
 {

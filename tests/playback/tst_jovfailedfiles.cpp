@@ -140,9 +140,9 @@ private slots:
     }
 
     // A file another program rewrites all the time never keeps still: a failed read of it is tried
-    // again after the settle time however often it changes, with no line; only when it has kept
-    // failing for the first retry time is it logged, once, and then it is tried at the latest when
-    // its back-off ends, which does not grow while the file keeps changing.
+    // again after the settle time however often it changes; only when it has kept failing for the
+    // first retry time is it logged, once, and it is still tried after each settle time while it
+    // keeps being written.
     void fileThatNeverKeepsStill()
     {
         const QString path = m_dir.filePath(QStringLiteral("feed.png"));
@@ -164,18 +164,22 @@ private slots:
             QVERIFY(!files.isResting(path, t));
             QVERIFY(!files.noteFailure(path, path, t));
         }
-        // kept failing: its line, and the first back-off
+        // kept failing: its line, and still the settle time between tries
         t += Settle;
         QVERIFY(rewrite(t));
         QVERIFY(files.noteFailure(path, path, t));
         for (int round = 0; round < 3; ++round) {
-            QVERIFY(rewrite(t + First - 1));
-            QVERIFY(files.isResting(path, t + First - 1));
-            t += First;
+            QVERIFY(rewrite(t + Settle - 1));
+            QVERIFY(files.isResting(path, t + Settle - 1));
+            t += Settle;
             QVERIFY(rewrite(t));
             QVERIFY(!files.isResting(path, t));
             QVERIFY(!files.noteFailure(path, path, t));
         }
+        // once it keeps still and still fails it is damaged: the back-off
+        QVERIFY(!files.noteFailure(path, path, t + Settle));
+        QVERIFY(files.isResting(path, t + Settle + First - 1));
+        QVERIFY(!files.isResting(path, t + Settle + First));
         // a good read at last: forgotten, with the line that says it plays again
         QVERIFY(files.notePlayed(path));
     }
