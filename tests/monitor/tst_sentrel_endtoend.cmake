@@ -4,7 +4,4 @@ vistrela_add_test(tst_sentrel_endtoend SOURCES tst_sentrel_endtoend.cpp SentrelT
 target_compile_definitions(tst_sentrel_endtoend PRIVATE SENTREL_PROGRAM="$<TARGET_FILE:Sentrel>"
     VISTRELA_PROGRAM="$<TARGET_FILE:Vistrela>")
 add_dependencies(tst_sentrel_endtoend Sentrel Vistrela)
-# The monitor's one-instance block is a System V block keyed by ftok on a file of the test's TMPDIR,
-# which keeps only 16 bits of the file's inode: two monitors of tests in other folders can meet on
-# one key. Tests that run it take turns.
-set_tests_properties(tst_sentrel_endtoend PROPERTIES RESOURCE_LOCK sentrel_blocks)
+vistrela_runs_monitor(tst_sentrel_endtoend)

@@ -5,7 +5,4 @@ vistrela_add_test(tst_sentrel_signals SOURCES tst_sentrel_signals.cpp SentrelTes
 target_compile_definitions(tst_sentrel_signals PRIVATE SENTREL_PROGRAM="$<TARGET_FILE:Sentrel>"
     VISTRELA_PROGRAM="$<TARGET_FILE:Vistrela>")
 add_dependencies(tst_sentrel_signals Sentrel Vistrela)
-# The monitor's one-instance block is a System V block keyed by ftok on a file of the test's TMPDIR,
-# which keeps only 16 bits of the file's inode: two monitors of tests in other folders can meet on
-# one key. Tests that run it take turns.
-set_tests_properties(tst_sentrel_signals PROPERTIES RESOURCE_LOCK sentrel_blocks)
+vistrela_runs_monitor(tst_sentrel_signals)

@@ -9,7 +9,4 @@ add_custom_command(TARGET tst_jovmanager_procmon POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E create_symlink "${VISTRELA_BIN_DIR}/Sentrel.app" "${procmon_test_bin}/Sentrel.app")
 target_compile_definitions(tst_jovmanager_procmon PRIVATE SENTREL_PROGRAM="$<TARGET_FILE:Sentrel>")
 add_dependencies(tst_jovmanager_procmon Sentrel)
-# The monitor's one-instance block is a System V block keyed by ftok on a file of the test's TMPDIR,
-# which keeps only 16 bits of the file's inode: two monitors of tests in other folders can meet on
-# one key. Tests that run it take turns.
-set_tests_properties(tst_jovmanager_procmon PROPERTIES RESOURCE_LOCK sentrel_blocks)
+vistrela_runs_monitor(tst_jovmanager_procmon)
