@@ -11,6 +11,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace Pyra {
 
 JovLog::LogMessage::LogMessage(Levels level, const QString &message)
@@ -114,6 +119,32 @@ void JovLog::notice(const QString &text) { append(Level_Notice, text); }
 void JovLog::warn(const QString &text) { append(Level_Warning, text); }
 void JovLog::crit(const QString &text) { append(Level_Critical, text); }
 void JovLog::cStart(const QString &text) { append(Level_ContentStart, text); }
+
+void JovLog::toErrorOutput(const QString &text, const QString &program)
+{
+    const QByteArray line = QStringLiteral("%1: %2\n").arg(program, escapeControls(text)).toLocal8Bit();
+    // straight to the error output, past a silenced stderr stream; one write, so that lines of two
+    // threads do not mix
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t written = ::write(STDERR_FILENO, line.constData() + done, size_t(line.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
+
+void JovLog::silenceOtherErrorOutput()
+{
+    // The libraries write through the stderr stream (libpng's errors, the web engine's log); the
+    // error output itself stays open for our own lines and for the programs this process starts.
+    FILE *const null = std::fopen("/dev/null", "we");
+    if (!null)
+        return;
+    std::fflush(stderr);
+    stderr = null;
+}
 
 void JovLog::ImmediatelyWrite(Levels level, const QString &text)
 {

@@ -48,6 +48,12 @@ public:
     static void crit(const QString &text);
     static void cStart(const QString &text);
     static void ImmediatelyWrite(Levels level, const QString &text);
+    // One line "<program>: <text>" on the error output, logging on or off and silent or not: for
+    // what the person who started the program must see.
+    static void toErrorOutput(const QString &text, const QString &program = QStringLiteral("Vistrela"));
+    // From now on what the libraries write to the stderr stream themselves (image decoders, the
+    // web engine) is dropped; the lines of toErrorOutput still show.
+    static void silenceOtherErrorOutput();
 
     [[nodiscard]] static QString baseDirectory();
     static void setBaseDirectory(const QString &path);

@@ -3,6 +3,8 @@
 #include "AppMain.h"
 #include "Config.h"
 #include "JovDefs.h"
+#include "JovDisplayCheck.h"
+#include "JovLog.h"
 #include "JovMacOSNative.h"
 #include "JovQuitSignals.h"
 #include "JovTranslator.h"
@@ -123,6 +125,15 @@ bool requestShow()
 int main(int argc, char **argv)
 {
     parseArguments(argc, argv);
+    // without a display, making the application object would abort the process
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString noDisplay = Pyra::JovDisplayCheck::missingDisplay(arguments);
+    if (!noDisplay.isEmpty()) {
+        Pyra::JovLog::toErrorOutput(noDisplay, QStringLiteral("Sentrel"));
+        return 1;
+    }
 
     auto pidBlock = std::make_unique<QSharedMemory>(PidBlockKey);
     if (!createPidBlock(*pidBlock)) {
@@ -141,7 +152,11 @@ int main(int argc, char **argv)
     }
 
     QIcon::setFallbackThemeName(QStringLiteral("default-theme"));
+    auto displayCheck = std::make_unique<Pyra::JovDisplayCheck>(QStringLiteral("Sentrel"), [&pidBlock] {
+        pidBlock.reset();
+    });
     auto app = std::make_unique<QApplication>(argc, argv);
+    displayCheck.reset();
     auto translator = std::make_unique<Pyra::JovTranslator>(app.get());
     translator->loadByCurrentLocale();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));

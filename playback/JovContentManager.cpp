@@ -777,9 +777,24 @@ bool JovContentManager::checkRootReadable()
         m_nothingPlays = false;
         emit errorOccured(tr("The content folder can be read again: %1").arg(path), JovCommon::ErrorCode_Information);
     } else {
-        emit errorOccured(tr("The content folder cannot be read: %1").arg(path), JovCommon::ErrorCode_Warning);
+        const QString line = unreadableRootLine(folder, path);
+        emit errorOccured(line, JovCommon::ErrorCode_Warning);
+        // logging is off by default: a window with nothing to play says why where it was started
+        JovLog::toErrorOutput(tr("Window %1 has nothing to play. %2").arg(m_config->id(), line));
     }
     return readable;
+}
+
+QString JovContentManager::unreadableRootLine(const QFileInfo &folder, const QString &path) const
+{
+    const QString how = m_config->usingSchedule()
+        ? tr("change the schedule's entry, or turn the schedule off on the Basic page of the settings pane")
+        : tr("choose another under \"Data Folder\" on the Basic page of the settings pane");
+    if (!folder.exists())
+        return tr("The content folder does not exist; %1: %2").arg(how, path);
+    if (!folder.isDir())
+        return tr("The content folder is not a folder; %1: %2").arg(how, path);
+    return tr("The content folder cannot be read; %1: %2").arg(how, path);
 }
 
 void JovContentManager::onMediaItemMediaEnded(QSharedPointer<JovMediaInfo> mediaInfo)

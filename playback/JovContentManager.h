@@ -12,6 +12,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QFileInfo;
 class QTimer;
 
 namespace Pyra {
@@ -151,6 +152,9 @@ private:
     void notePlayed(const QSharedPointer<JovMediaInfo> &mediaInfo);
     // Whether the content folder can be read; one line when that stops and one when it comes back.
     bool checkRootReadable();
+    // The line of a content folder that cannot be walked: which of missing, not a folder or
+    // unreadable it is, how to choose another, and the folder.
+    [[nodiscard]] QString unreadableRootLine(const QFileInfo &folder, const QString &path) const;
     void forgetFailures();
     [[nodiscard]] QString rootPath() const;
 

@@ -6,6 +6,7 @@
 #include "JovContentManager.h"
 #include "JovDefs.h"
 #include "JovDirectionModel.h"
+#include "JovDisplayCheck.h"
 #include "JovEndWatcher.h"
 #include "JovHeap.h"
 #include "JovImageProvider.h"
@@ -32,7 +33,6 @@
 #include <QSharedMemory>
 #include <QStandardPaths>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -123,8 +123,7 @@ void myMessageHandler(QtMsgType type, const QMessageLogContext &context, const Q
 // A start that is refused says why on the error output, silent or not.
 int refuseStart(int exitCode, const QString &why)
 {
-    std::fprintf(stderr, "Vistrela: %s\n", why.toLocal8Bit().constData());
-    std::fflush(stderr);
+    JovLog::toErrorOutput(why);
     return exitCode;
 }
 
@@ -168,6 +167,17 @@ bool runWebEngineWithoutSandboxAsRoot()
     return true;
 }
 
+// The web engine's processes write their log to the error output themselves: only its fatal lines
+// stay, unless the log level is chosen in the engine's flags.
+void quietWebEngineLog()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--log-level") || flags.contains("--enable-logging"))
+        return;
+    flags += flags.isEmpty() ? "--log-level=3" : " --log-level=3";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -178,14 +188,13 @@ int main(int argc, char *argv[])
     // The web engine's library loads with the first web view, not with the program; its views
     // draw through OpenGL contexts shared with the one of shareContext.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QApplication app(argc, argv);
-    JovShareContext shareContext;
 
-    parseCommandLineArgs(app.arguments());
-    if (!g_options.locale.isEmpty())
-        QLocale::setDefault(QLocale(g_options.locale));
-    qputenv("QT_MEDIA_BACKEND", JovDefs::PlatformMediaBackend.toUtf8());
-
+    // the command line and the display are checked before the application object: without a
+    // display, making it would abort the process
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parseCommandLineArgs(arguments);
     if (!g_options.idProblem.isEmpty())
         return refuseStart(1, g_options.idProblem + QStringLiteral("; not started."));
     // the settings record's rule: a window id the record refuses would play as the main window
@@ -194,6 +203,17 @@ int main(int argc, char *argv[])
                                              " (WID000000011 to WID999999999); not started.")
                                   .arg(g_options.windowId, JovConfig::CONFIG_ID_MAIN));
     }
+    const QString noDisplay = JovDisplayCheck::missingDisplay(arguments);
+    if (!noDisplay.isEmpty())
+        return refuseStart(1, noDisplay);
+    auto displayCheck = std::make_unique<JovDisplayCheck>(QStringLiteral("Vistrela"));
+    QApplication app(argc, argv);
+    displayCheck.reset();
+    JovShareContext shareContext;
+
+    if (!g_options.locale.isEmpty())
+        QLocale::setDefault(QLocale(g_options.locale));
+    qputenv("QT_MEDIA_BACKEND", JovDefs::PlatformMediaBackend.toUtf8());
     const QString windowId = windowIdInForce(g_options.windowId);
     JovCom::setWid(windowId);
 
@@ -217,6 +237,11 @@ int main(int argc, char *argv[])
     }
 
     g_defaultMessageHandler = qInstallMessageHandler(myMessageHandler);
+    // the libraries' own lines (image decoders, the web engine and its processes) follow the same switch
+    if (!g_options.noSilent) {
+        JovLog::silenceOtherErrorOutput();
+        quietWebEngineLog();
+    }
 
     JovVersionInfo versionInfo;
     QCoreApplication::setOrganizationName(versionInfo.companyDomain());
@@ -287,8 +312,7 @@ int main(int argc, char *argv[])
     if (webWithoutSandbox) {
         const QString line = QStringLiteral("Running as root: web pages are shown without the web engine's sandbox,"
                                             " which cannot run as root.");
-        std::fprintf(stderr, "Vistrela: %s\n", line.toLocal8Bit().constData());
-        std::fflush(stderr);
+        JovLog::toErrorOutput(line);
         // the day log takes lines once its thread runs: the line goes in with its first start
         JovLog *log = JovLog::instance();
         const auto written = std::make_shared<std::atomic_bool>(false);

@@ -28,13 +28,26 @@ Flickable {
     contentHeight: configPage.height
     flickableDirection: Flickable.AutoFlickIfNeeded
 
+    // the page's rows leave room on the right for the vertical bar
     ScrollBar.vertical: ScrollBar {
         z: 1
     }
-    // only for a page wider than its view; a hidden bar takes no presses from the page
+    // Only for a page wider than its view; a hidden bar takes no presses from the page. It lies
+    // under the view, in the page's bottom margin, never over a field: it shows itself and takes
+    // presses when the pointer merely comes near. It belongs to the pane, since the page
+    // container's children are the pages.
+    readonly property bool widerThanView: contentWidth > width + 0.5
+    anchors.bottomMargin: widerThanView ? Math.max(anchors.margins, horizontalBar.height) : anchors.margins
     ScrollBar.horizontal: ScrollBar {
-        z: 1
-        visible: configPageFlickable.contentWidth > configPageFlickable.width + 0.5
+        id: horizontalBar
+        parent: configPageFlickable.parent ? configPageFlickable.parent.parent : null
+        x: configPageFlickable.parent ? configPageFlickable.parent.x + configPageFlickable.x : 0
+        y: configPageFlickable.parent ? configPageFlickable.parent.y + configPageFlickable.y
+                                        + configPageFlickable.height : 0
+        z: configPageFlickable.parent ? configPageFlickable.parent.z + 1 : 1
+        width: configPageFlickable.width
+        opacity: configPageFlickable.opacity
+        visible: configPageFlickable.visible && configPageFlickable.widerThanView
     }
 
     function isTwoColumn() {

@@ -365,7 +365,7 @@ void TestJovContentManager::folderThatCannotBeReadHasOneLineEachWay()
     const QStringList made = h.fake.names(QStringLiteral("create")).mid(createsBefore);
     QVERIFY2(!made.contains(QStringLiteral("a.png")) && !made.contains(QStringLiteral("b.png")), qPrintable(made.join(' ')));
     QCOMPARE(h.fake.errors.size(), 1);
-    QVERIFY(h.fake.errors.first().startsWith(QStringLiteral("4:The content folder cannot be read: ")));
+    QVERIFY(h.fake.errors.first().startsWith(QStringLiteral("4:The content folder does not exist; ")));
     QVERIFY(h.fake.errors.first().endsWith(QDir::toNativeSeparators(path)));
 
     QVERIFY(QDir().rename(away, path));
