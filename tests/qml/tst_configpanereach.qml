@@ -115,6 +115,15 @@ Item {
                 }
                 verify(outside.length === 0, frame.title + " (" + frame.contentWidth + "x" + frame.contentHeight
                        + "): " + outside.join("; "))
+                // the sideways scroll bar, which takes presses as soon as the pointer comes near, lies
+                // under the view, not over the parts in it
+                const bar = frame.ScrollBar.horizontal
+                verify(bar, frame.title)
+                if (bar.visible) {
+                    const barTop = bar.mapToItem(frame, 0, 0).y
+                    verify(barTop >= frame.height - 0.5,
+                           frame.title + ": scroll bar at " + barTop + " in a view " + frame.height + " high")
+                }
                 // the frame's scroll range is what it shows: its end lies in view once scrolled there
                 frame.contentX = Math.max(0, frame.contentWidth - frame.width)
                 frame.contentY = Math.max(0, frame.contentHeight - frame.height)
