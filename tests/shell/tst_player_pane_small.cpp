@@ -20,12 +20,12 @@ namespace {
 
 const QRect StartRect(0, 0, 640, 480);
 // Window positions of the pane's parts in a 640x480 window: the category entries and their accent
-// bar, and the Top and Height fields of the Window page as it opens.
+// bar, and the middle of the Top and Height fields of the Window page as it opens.
 const QPoint BasicEntry(60, 100);
 const QPoint WindowEntry(60, 140);
 constexpr int AccentBarX = 13;
-const QPoint TopField(350, 410);
-const QPoint HeightField(548, 410);
+const QPoint TopField(350, 415);
+const QPoint HeightField(548, 415);
 
 QString text(const QRect &rect)
 {
