@@ -1,7 +1,8 @@
 // The settings pane of the real player, worked with the pointer and the keyboard (xdotool) while
 // another process writes the settings row: an edit not yet stored outlives an outside change of
 // another group and is stored when the pane closes, and values nobody touched are stored as they were
-// written, keys the player does not know included.
+// written, keys the player does not know included; in the first start's small window the Window
+// page's fields take the pointer.
 #include "JovConfig.h"
 #include "JovDatabase.h"
 #include "JovIpcCommand.h"
@@ -30,6 +31,12 @@ const QPoint BasicEntry(60, 100);
 const QPoint BehaviorEntry(60, 180);
 constexpr int AccentBarX = 13;
 const QPoint CloseButton(996, 58);
+// The first start's 640x480 window: its Window entry, and the middle of the Top and Height fields
+// of the Window page as it opens.
+const QRect SmallRect(0, 0, 640, 480);
+const QPoint WindowEntry(60, 140);
+const QPoint TopField(350, 415);
+const QPoint HeightField(548, 415);
 
 QString text(const QRect &rect)
 {
@@ -42,6 +49,14 @@ bool currentEntry(const QPoint &window, const QPoint &entry)
     const QPoint at = window + QPoint(AccentBarX, entry.y());
     const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
     return qBlue(pixel) > 180 && qRed(pixel) < 140;
+}
+
+// Clicks the field, as a user would with the pointer coming to it, and types the value over its text.
+bool typeInto(const QPoint &field, int value)
+{
+    return click(field) && xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") })
+        && xdotool({ QStringLiteral("type"), QString::number(value) })
+        && xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
 }
 
 // Another process writes some keys of one group of the main window's row, as they are given, with a
@@ -235,6 +250,33 @@ private slots:
             QCOMPARE(QJsonDocument::fromJson(storedRow().value(name).toByteArray()),
                 QJsonDocument::fromJson(written.value(name).toByteArray()));
         }
+    }
+
+    // In the first start's 640x480 window, Top 40 and Height 400 typed on the Window page move and
+    // size the window and are stored: the page's sideways scroll bar, which shows itself and takes
+    // presses as soon as the pointer comes near, lies under the page's rows, not over them.
+    void smallWindowPageTakesTopAndHeight()
+    {
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), SmallRect, 5000));
+        QProcess *player = startPlayer(m_players, QDir(m_dir.path()), { QStringLiteral("--openSettings") });
+        QVERIFY(waitForServer(JovConfig::CONFIG_ID_MAIN, 60000));
+        QRect window;
+        QVERIFY2(waitForWindow(
+                     [](const QRect &rect) { return rect == SmallRect && currentEntry(rect.topLeft(), BasicEntry); },
+                     30000, &window),
+            qPrintable(text(window)));
+        QVERIFY(click(WindowEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(currentEntry(SmallRect.topLeft(), WindowEntry), 10000);
+
+        QVERIFY(typeInto(SmallRect.topLeft() + TopField, 40));
+        QVERIFY2(waitForWindow([](const QRect &rect) { return rect.y() == 40; }, 20000, &window), qPrintable(text(window)));
+        QVERIFY(typeInto(window.topLeft() + HeightField, 400));
+        QVERIFY2(waitForWindow([](const QRect &rect) { return rect.height() == 400; }, 20000, &window),
+            qPrintable(text(window)));
+        QCOMPARE(text(window), text(QRect(0, 40, 640, 400)));
+
+        QVERIFY(quitPlayer(player));
+        QCOMPARE(text(storedRect()), text(QRect(0, 40, 640, 400)));
     }
 };
 
