@@ -47,13 +47,16 @@ class Processes
 {
 public:
     ~Processes() { killAll(); }
-    QProcess *startMonitor(const QStringList &arguments = {}, const QStringList &environment = {});
+    // wrapper: what runs the monitor in its own place (a clock of its own, for one)
+    QProcess *startMonitor(
+        const QStringList &arguments = {}, const QStringList &environment = {}, const QStringList &wrapper = {});
     QProcess *startPlayer(const QStringList &arguments);
     // Kills the started monitors and every player of this environment.
     void killAll();
 
 private:
-    QProcess *start(const QString &program, const QStringList &arguments, const QStringList &environment);
+    QProcess *start(
+        const QString &program, const QStringList &arguments, const QStringList &environment, const QStringList &wrapper);
 
     QList<QProcess *> m_children;
 };
