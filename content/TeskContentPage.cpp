@@ -1,6 +1,6 @@
 #include "TeskContentPage.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 
 namespace Lumo {
 
@@ -11,8 +11,8 @@ namespace {
 QDateTime useTime()
 {
     static const QDateTime start = QDateTime::currentDateTime();
-    static const qint64 startMs = QElapsedTimer::msecsSinceReference();
-    return start.addMSecs(QElapsedTimer::msecsSinceReference() - startMs);
+    static const qint64 startMs = QDeadlineTimer::current().deadline();
+    return start.addMSecs(QDeadlineTimer::current().deadline() - startMs);
 }
 
 } // namespace

@@ -7,17 +7,7 @@ namespace Pyra {
 
 QStringList JovDayLogExpiry::expired(const QList<DayLog> &logs, int maxAgeDays, const QDateTime &wallNow)
 {
-    if (!m_sinceLook.isValid()) {
-        QDate newestBefore;
-        for (const DayLog &log : logs) {
-            if (log.date.isValid() && log.date < wallNow.date() && (!newestBefore.isValid() || log.date > newestBefore))
-                newestBefore = log.date;
-        }
-        m_lookedAt = wallNow;
-        if (newestBefore.isValid() && newestBefore.addDays(1) < wallNow.date())
-            m_lookedAt = QDateTime(newestBefore.addDays(1), wallNow.time());
-        m_sinceLook.start();
-    } else if (wallNow < m_lookedAt.addMSecs(m_sinceLook.elapsed())) {
+    if (!m_sinceLook.isValid() || wallNow < m_lookedAt.addMSecs(m_sinceLook.elapsed())) {
         m_lookedAt = wallNow;
         m_sinceLook.start();
     }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ qint64 now()
 // What is on screen is timed on the monotonic clock: a clock set back or ahead changes no display time.
 qint64 steadyNow()
 {
-    return QElapsedTimer::msecsSinceReference();
+    return QDeadlineTimer::current().deadline();
 }
 
 int clampInterval(qint64 ms)

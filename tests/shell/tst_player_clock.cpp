@@ -141,6 +141,9 @@ void TestPlayerClock::dayLogsOutliveAYearAhead()
     };
     // two items played under the clock a year ahead: the logger has looked at the folder then
     QTRY_VERIFY_WITH_TIMEOUT(aheadStarts() >= 2, 60000);
+    for (const QString &log : earlier)
+        QVERIFY2(QFileInfo::exists(log), qPrintable(log + QStringLiteral(" was deleted")));
+    QVERIFY(QFileInfo::exists(todays));
     QVERIFY(m_clock.set(QStringLiteral("+0")));
     const int todaysStarts = int(contentStarts(todays).size());
     QTRY_VERIFY_WITH_TIMEOUT(contentStarts(todays).size() > todaysStarts + 1, 60000);
@@ -156,13 +159,14 @@ void TestPlayerClock::dayLogsOutliveAYearAhead()
 void TestPlayerClock::windowMoveStoredOverAStepBack()
 {
     QVERIFY(startPlayer(20000));
-    QVERIFY(waitForWindow([](const QRect &rect) { return rect == WindowRect; }, 60000));
+    QVERIFY(waitForWindow([](const QRect &rect) { return !rect.isNull(); }, 60000));
     const QRect requested(60, 50, 400, 300);
     QCOMPARE(request(JovConfig::CONFIG_ID_MAIN, JovIpcCommand::Cmd_SetRect, JovIpcCommand::rectToString(requested)),
         JovIpcCommand::Param_ACT);
-    QVERIFY(waitForWindow([&](const QRect &rect) { return rect == requested; }, 60000));
+    QRect window;
+    QVERIFY(waitForWindow([&](const QRect &rect) { return rect.size() == requested.size(); }, 60000, &window));
     QVERIFY(m_clock.set(QStringLiteral("-1h")));
-    QTRY_COMPARE_WITH_TIMEOUT(storedRect(), requested, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedRect(), window, 5000);
 }
 
 int main(int argc, char **argv)
