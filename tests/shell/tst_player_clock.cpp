@@ -137,7 +137,7 @@ void TestPlayerClock::dayLogsOutliveAYearAhead()
     QVERIFY(m_clock.set(QStringLiteral("+1y")));
     auto aheadStarts = [today] {
         const QMap<QDate, QString> logs = dayLogs();
-        return logs.lastKey() > today.addDays(300) ? int(contentStarts(logs.last()).size()) : 0;
+        return !logs.isEmpty() && logs.lastKey() > today.addDays(300) ? int(contentStarts(logs.last()).size()) : 0;
     };
     // two items played under the clock a year ahead: the logger has looked at the folder then
     QTRY_VERIFY_WITH_TIMEOUT(aheadStarts() >= 2, 60000);
