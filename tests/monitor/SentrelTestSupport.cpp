@@ -2,6 +2,8 @@
 
 #include "AppMain.h"
 #include "JovDefs.h"
+#include "JovIpcClient.h"
+#include "JovIpcCommand.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSharedMemory>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
@@ -148,6 +151,20 @@ void removeLeftoverMonitorBlocks()
         if (block.attach())
             block.detach();
     }
+}
+
+bool playerAnswers(const QString &windowId)
+{
+    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
+    client.setReplyTimeout(2000);
+    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
+    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
+    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
+    QElapsedTimer clock;
+    clock.start();
+    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    return !received.isEmpty();
 }
 
 QList<PlayerProcess> playerProcesses()

@@ -40,6 +40,9 @@ struct MonitorWindow
 };
 [[nodiscard]] MonitorWindow monitorWindow();
 
+// Whether the window's player answers a request within 3 s.
+[[nodiscard]] bool playerAnswers(const QString &windowId);
+
 // Player processes of this build tree started in this test's environment (same TMPDIR).
 [[nodiscard]] QList<PlayerProcess> playerProcesses();
 

@@ -1,8 +1,6 @@
 // Sentrel on a wall clock of its own that NTP moves while it watches the real player (only the
 // wall clock moves): a killed player is started again although the clock went back meanwhile.
 #include "Config.h"
-#include "JovIpcClient.h"
-#include "JovIpcCommand.h"
 #include "ProcessInfo.h"
 #include "SentrelTestSupport.h"
 
@@ -17,25 +15,7 @@
 using namespace SentrelTest;
 using TestSupport::FakeClock;
 
-namespace {
-
 const QString MainId = QStringLiteral("WID000000001");
-
-bool answers(const QString &windowId)
-{
-    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
-    client.setReplyTimeout(2000);
-    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
-    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
-    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
-        QTest::qWait(20);
-    return !received.isEmpty();
-}
-
-} // namespace
 
 class TestSentrelClock : public QObject
 {
@@ -67,7 +47,7 @@ void TestSentrelClock::restartsAKilledPlayerOverAStepBack()
 {
     QVERIFY2(FakeClock::available(), "the faketime package is not installed");
     QProcess *player = m_processes.startPlayer({ "--withoutSplashScreen" });
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 30000);
 
     Config::setAppDataFolderPath(dataFolder());
     QVERIFY(Config::load());
