@@ -1,12 +1,27 @@
 #include "TeskContentPage.h"
 
+#include <QDeadlineTimer>
+
 namespace Lumo {
+
+namespace {
+
+// Use times count on from the first use on the monotonic clock, so that a clock set back or ahead
+// does not make the newest images look the oldest.
+QDateTime useTime()
+{
+    static const QDateTime start = QDateTime::currentDateTime();
+    static const qint64 startMs = QDeadlineTimer::current().deadline();
+    return start.addMSecs(QDeadlineTimer::current().deadline() - startMs);
+}
+
+} // namespace
 
 std::shared_ptr<QImage> TeskContentPage::markUsed(const ImageInfoPtr &info)
 {
     if (!info)
         return nullptr;
-    info->usedTime = QDateTime::currentDateTime();
+    info->usedTime = useTime();
     return info->image;
 }
 
@@ -50,10 +65,10 @@ void TeskContentPage::setImage(const std::shared_ptr<QImage> &image, const QSize
     const QString key = sizeToString(size);
     if (const ImageInfoPtr existing = m_images.value(key)) {
         existing->image = image;
-        existing->usedTime = QDateTime::currentDateTime();
+        existing->usedTime = useTime();
         return;
     }
-    m_images.insert(key, std::make_shared<ImageInfo>(ImageInfo { image, QDateTime::currentDateTime() }));
+    m_images.insert(key, std::make_shared<ImageInfo>(ImageInfo { image, useTime() }));
 }
 
 QDateTime TeskContentPage::getUsedTime(const QSize &size) const

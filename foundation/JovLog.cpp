@@ -292,18 +292,16 @@ void JovLog::removeExpiredLogs()
         return;
 
     const QDir folder = QFileInfo(logFilePath(true)).absoluteDir();
-    const int retention = retentionDays();
+    QList<JovDayLogExpiry::DayLog> logs;
     const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo &info : files) {
         const QRegularExpressionMatch match = dayFile.match(info.fileName());
-        if (!match.hasMatch())
-            continue;
-        const QDate date = QDate::fromString(match.captured(1), Qt::ISODate);
-        if (!date.isValid() || date.daysTo(today) <= retention)
-            continue;
-        if (QFile::remove(info.absoluteFilePath()))
-            append(Level_Notice,
-                   tr("Expired log file deleted (%1)").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        if (match.hasMatch())
+            logs.append({ info.absoluteFilePath(), QDate::fromString(match.captured(1), Qt::ISODate) });
+    }
+    for (const QString &path : m_expiry.expired(logs, retentionDays())) {
+        if (QFile::remove(path))
+            append(Level_Notice, tr("Expired log file deleted (%1)").arg(QDir::toNativeSeparators(path)));
     }
 
     const QFileInfo crash(folder.absoluteFilePath(QStringLiteral("crash.log")));

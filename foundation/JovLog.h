@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JovDayLogExpiry.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMutex>
@@ -115,6 +117,7 @@ private:
     QString m_baseDirectory;
 
     QDateTime m_lastExpiryPass;
+    JovDayLogExpiry m_expiry;
     QMutex m_expiryLock;
 
     bool m_contentSwitch = false;

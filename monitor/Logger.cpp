@@ -128,11 +128,11 @@ void Logger::removeExpiredLog()
         return;
 
     const int datePos = LOG_BASE_NAME.size() + 1;
-    for (const QString &name : names) {
-        const QDate date = QDate::fromString(name.mid(datePos, 10), QStringLiteral("yyyy-MM-dd"));
-        if (!date.isValid() || date.daysTo(today) < KeepDays)
-            continue;
-        if (!dir.remove(name))
-            qCWarning(lcSentrelLogger) << "cannot delete the old log file" << dir.filePath(name);
+    QList<Pyra::JovDayLogExpiry::DayLog> logs;
+    for (const QString &name : names)
+        logs.append({ dir.filePath(name), QDate::fromString(name.mid(datePos, 10), QStringLiteral("yyyy-MM-dd")) });
+    for (const QString &path : m_expiry.expired(logs, KeepDays - 1)) {
+        if (!QFile::remove(path))
+            qCWarning(lcSentrelLogger) << "cannot delete the old log file" << path;
     }
 }

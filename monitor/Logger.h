@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JovDayLogExpiry.h"
+
 #include <QDate>
 #include <QList>
 #include <QMutex>
@@ -60,5 +62,6 @@ private:
     mutable QMutex m_quitLock;
     bool m_quitRequested = false;
     QDate m_lastRemovalDate;
+    Pyra::JovDayLogExpiry m_expiry;
     QTimer *m_timer = nullptr;
 };

@@ -415,13 +415,12 @@ void Manager::monitorProcess(QString wid)
 
 void Manager::onFailedToFindProcessWorking(QString wid)
 {
-    const QDateTime failureTime = getMonitoringFailureTime(wid);
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!failureTime.isValid()) {
-        setMonitoringFailureTime(wid, now);
+    const qint64 failureAge = getMonitoringInfo(wid).failureAge();
+    if (failureAge < 0) {
+        setMonitoringFailureTime(wid, QDateTime::currentDateTime());
         return;
     }
-    if (failureTime.msecsTo(now) > RestartAfterMs) {
+    if (failureAge > RestartAfterMs) {
         setMonitoringFailureTime(wid, QDateTime());
         startProcess(wid);
     }

@@ -3,6 +3,7 @@
 #include "JovPmDefs.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
 #include <QMap>
@@ -47,7 +48,17 @@ public:
         [[nodiscard]] int failureCount() const { return m_failureCount; }
         void setFailureCount(int count) { m_failureCount = count; }
         [[nodiscard]] QDateTime failureTime() const { return m_failureTime; }
-        void setFailureTime(const QDateTime &time) { m_failureTime = time; }
+        // a valid time also starts the monotonic count of how long the failure has lasted
+        void setFailureTime(const QDateTime &time)
+        {
+            m_failureTime = time;
+            if (time.isValid())
+                m_failureClock.start();
+            else
+                m_failureClock.invalidate();
+        }
+        // ms since the failure was noted, -1 when none is; a clock set back or ahead does not change it
+        [[nodiscard]] qint64 failureAge() const { return m_failureClock.isValid() ? m_failureClock.elapsed() : -1; }
 
     private:
         JovPmDefs::ProcessStates m_state = JovPmDefs::Unmonitoring;
@@ -56,6 +67,7 @@ public:
         bool m_valid = false;
         int m_failureCount = 0;
         QDateTime m_failureTime;
+        QElapsedTimer m_failureClock;
     };
 
     static constexpr int CheckInterval = 1000;

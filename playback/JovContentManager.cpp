@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -33,9 +34,16 @@ constexpr int BlankRecheckInterval = 1000;
 // the time taken as left of a video that runs to its end while its length is not known yet
 constexpr qint64 UnknownLengthLeftMs = 1000;
 
+// The failed-file memory compares its times with file times, so it keeps the wall clock's scale.
 qint64 now()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// What is on screen is timed on the monotonic clock: a clock set back or ahead changes no display time.
+qint64 steadyNow()
+{
+    return QDeadlineTimer::current().deadline();
 }
 
 int clampInterval(qint64 ms)
@@ -189,7 +197,7 @@ void JovContentManager::setup()
     }
     if (m_state != 0)
         setState(0);
-    m_startTime = now();
+    m_startTime = steadyNow();
     m_pausedTotal = 0;
 
     QString path;
@@ -492,7 +500,7 @@ void JovContentManager::onNextMediaItemChanged(QSharedPointer<JovMediaInfo> medi
 qint64 JovContentManager::shownTime() const
 {
     const bool paused = m_state & (JovDefs::PlayingState_Pausing | JovDefs::PlayingState_Paused);
-    return now() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
+    return steadyNow() - m_startTime - m_pausedTotal - (paused ? m_pauseClock.elapsed() : 0);
 }
 
 void JovContentManager::armChange()
@@ -595,7 +603,7 @@ void JovContentManager::onMediaItemStarted(QSharedPointer<JovMediaInfo> mediaInf
     m_resuming = false;
     if (m_firstItem) {
         m_firstItem = false;
-        m_startTime = now();
+        m_startTime = steadyNow();
         m_pausedTotal = 0;
     }
     if (m_nothingPlays && !isBlank(current)) {

@@ -414,6 +414,11 @@ void ZibScheduler::p_runDueTriggers(const QDateTime &now,
     const QDate oldestKept = now.date().addDays(-1);
     while (!m_executedTriggers.isEmpty() && m_executedTriggers.firstKey().date < oldestKept)
         m_executedTriggers.erase(m_executedTriggers.begin());
+    // runs dated after tomorrow came from a clock that was ahead: they hold back no later slot; a
+    // clock set back over midnight still finds today's runs as tomorrow's
+    const QDate newestKept = now.date().addDays(1);
+    while (!m_executedTriggers.isEmpty() && m_executedTriggers.lastKey().date > newestKept)
+        m_executedTriggers.erase(std::prev(m_executedTriggers.end()));
 }
 
 void ZibScheduler::p_executeTrigger(

@@ -990,15 +990,14 @@ void JovManager::loadConfigQml()
         buildMenuBar();
     emit requestLoadConfigQml();
     if (m_config) {
-        const QDateTime now = QDateTime::currentDateTime();
         {
             QMutexLocker locker(&m_rectLock);
             m_recordedRect = m_config->windowRect();
-            m_recordedRectTime = now;
+            m_recordedRectTime.start();
         }
         QMutexLocker locker(&m_windowStateLock);
         m_recordedState = m_config->windowState();
-        m_recordedStateTime = now;
+        m_recordedStateTime.start();
     }
     if (QWindow *window = rootWindow()) {
         if (!m_gestureFilter) {
@@ -1110,7 +1109,7 @@ void JovManager::onWindowRectChanged()
     const QRect rect = windowRect();
     if (rect != m_recordedRect) {
         m_recordedRect = rect;
-        m_recordedRectTime = QDateTime::currentDateTime();
+        m_recordedRectTime.start();
     }
     m_rectSaveTimer->start();
 }
@@ -1123,11 +1122,11 @@ void JovManager::saveWindowRect()
     if (rect != m_recordedRect) {
         // a change that came without a move event: wait for it to settle like any other
         m_recordedRect = rect;
-        m_recordedRectTime = QDateTime::currentDateTime();
+        m_recordedRectTime.start();
         m_rectSaveTimer->start();
         return;
     }
-    if (m_recordedRectTime.msecsTo(QDateTime::currentDateTime()) < 501) {
+    if (m_recordedRectTime.isValid() && m_recordedRectTime.elapsed() < 501) {
         m_rectSaveTimer->start();
         return;
     }
@@ -1147,7 +1146,7 @@ void JovManager::onWindowStateChanged()
     const Qt::WindowState state = windowState();
     if (state != m_recordedState) {
         m_recordedState = state;
-        m_recordedStateTime = QDateTime::currentDateTime();
+        m_recordedStateTime.start();
     }
     m_stateSaveTimer->start();
     if (state == Qt::WindowNoState) {
@@ -1163,11 +1162,11 @@ void JovManager::saveWindowState()
     const Qt::WindowState state = windowState();
     if (state != m_recordedState) {
         m_recordedState = state;
-        m_recordedStateTime = QDateTime::currentDateTime();
+        m_recordedStateTime.start();
         m_stateSaveTimer->start();
         return;
     }
-    if (m_recordedStateTime.msecsTo(QDateTime::currentDateTime()) < 501) {
+    if (m_recordedStateTime.isValid() && m_recordedStateTime.elapsed() < 501) {
         m_stateSaveTimer->start();
         return;
     }

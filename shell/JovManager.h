@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QMutex>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -234,10 +235,10 @@ private:
     Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
     QMutex m_rectLock;
     QRect m_recordedRect;
-    QDateTime m_recordedRectTime;
+    QElapsedTimer m_recordedRectTime; // since the rectangle last changed
     QMutex m_windowStateLock;
     Qt::WindowState m_recordedState = Qt::WindowNoState;
-    QDateTime m_recordedStateTime;
+    QElapsedTimer m_recordedStateTime;
     bool m_inPinningHandler = false;
     QMenuBar *m_menuBar = nullptr;
     QAction *m_fullScreenAction = nullptr;

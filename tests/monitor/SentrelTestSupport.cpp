@@ -2,6 +2,8 @@
 
 #include "AppMain.h"
 #include "JovDefs.h"
+#include "JovIpcClient.h"
+#include "JovIpcCommand.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSharedMemory>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
@@ -150,20 +153,36 @@ void removeLeftoverMonitorBlocks()
     }
 }
 
+bool playerAnswers(const QString &windowId)
+{
+    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
+    client.setReplyTimeout(2000);
+    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
+    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
+    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
+    QElapsedTimer clock;
+    clock.start();
+    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    return !received.isEmpty();
+}
+
 QList<PlayerProcess> playerProcesses()
 {
     return TestSupport::processesOf(QStringLiteral(VISTRELA_PROGRAM));
 }
 
-QProcess *Processes::start(const QString &program, const QStringList &arguments, const QStringList &environment)
+QProcess *Processes::start(
+    const QString &program, const QStringList &arguments, const QStringList &environment, const QStringList &wrapper)
 {
     auto *process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &pair : environment)
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     process->setProcessEnvironment(env);
-    process->setProgram(program);
-    process->setArguments(arguments);
+    // a wrapper runs the program in its own place, so the process is the program
+    process->setProgram(wrapper.isEmpty() ? program : wrapper.first());
+    process->setArguments(wrapper.mid(1) + (wrapper.isEmpty() ? QStringList() : QStringList { program }) + arguments);
     // a monitor's error output is kept in a file of its own to be read; a player's goes to ours
     if (program == QLatin1String(SENTREL_PROGRAM)) {
         static int started = 0;
@@ -180,14 +199,14 @@ QProcess *Processes::start(const QString &program, const QStringList &arguments,
     return process;
 }
 
-QProcess *Processes::startMonitor(const QStringList &arguments, const QStringList &environment)
+QProcess *Processes::startMonitor(const QStringList &arguments, const QStringList &environment, const QStringList &wrapper)
 {
-    return start(QStringLiteral(SENTREL_PROGRAM), arguments, environment);
+    return start(QStringLiteral(SENTREL_PROGRAM), arguments, environment, wrapper);
 }
 
 QProcess *Processes::startPlayer(const QStringList &arguments)
 {
-    return start(QStringLiteral(VISTRELA_PROGRAM), arguments, {});
+    return start(QStringLiteral(VISTRELA_PROGRAM), arguments, {}, {});
 }
 
 void Processes::killAll()

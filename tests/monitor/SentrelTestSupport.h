@@ -40,6 +40,9 @@ struct MonitorWindow
 };
 [[nodiscard]] MonitorWindow monitorWindow();
 
+// Whether the window's player answers a request within 3 s.
+[[nodiscard]] bool playerAnswers(const QString &windowId);
+
 // Player processes of this build tree started in this test's environment (same TMPDIR).
 [[nodiscard]] QList<PlayerProcess> playerProcesses();
 
@@ -47,13 +50,16 @@ class Processes
 {
 public:
     ~Processes() { killAll(); }
-    QProcess *startMonitor(const QStringList &arguments = {}, const QStringList &environment = {});
+    // wrapper: what runs the monitor in its own place (a clock of its own, for one)
+    QProcess *startMonitor(
+        const QStringList &arguments = {}, const QStringList &environment = {}, const QStringList &wrapper = {});
     QProcess *startPlayer(const QStringList &arguments);
     // Kills the started monitors and every player of this environment.
     void killAll();
 
 private:
-    QProcess *start(const QString &program, const QStringList &arguments, const QStringList &environment);
+    QProcess *start(
+        const QString &program, const QStringList &arguments, const QStringList &environment, const QStringList &wrapper);
 
     QList<QProcess *> m_children;
 };

@@ -23,20 +23,6 @@ const QString MainId = QStringLiteral("WID000000001");
 // The Include All button, the first of the tool bar, from the window's upper-left corner.
 const QPoint IncludeAllButton(22, 22);
 
-bool answers(const QString &windowId)
-{
-    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
-    client.setReplyTimeout(2000);
-    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
-    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
-    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
-        QTest::qWait(20);
-    return !received.isEmpty();
-}
-
 bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
@@ -108,7 +94,7 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
 {
     QFETCH(int, signal);
     QProcess *player = m_processes.startPlayer({ QStringLiteral("--withoutSplashScreen") });
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 30000);
     const qsizetype logBefore = monitorLog().size();
     const QString working = QStringLiteral("Vistrela (WID000000001) is working.");
     const auto workingLines = [&] { return monitorLog().mid(logBefore).count(working); };
@@ -153,7 +139,7 @@ void TestSentrelSignals::tickedWindowOutlivesAQuitSignal()
             return players.size() == 1 && players.first().arguments == restartArguments;
         }(),
         15000);
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 40000);
 }
 
 QTEST_MAIN(TestSentrelSignals)

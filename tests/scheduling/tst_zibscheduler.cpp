@@ -37,11 +37,12 @@ int threadCount()
     return -1;
 }
 
+// Times of the trigger's day, or "date time" moments of other days.
 QList<QDateTime> moments(const QStringList &times)
 {
     QList<QDateTime> list;
     for (const QString &time : times)
-        list << at(time);
+        list << (time.contains(QLatin1Char(' ')) ? at(time.section(QLatin1Char(' '), 1), time.section(QLatin1Char(' '), 0, 0)) : at(time));
     return list;
 }
 
@@ -134,6 +135,11 @@ void TestZibScheduler::triggerRunsOncePerFallingDue_data()
         << QStringList { "11:59:59.990", "12:00:00.990", "12:03:05.990", "11:59:59.990", "12:00:00.990",
                "12:00:01.990" }
         << 1;
+    // the run under the clock a year ahead does not stand for the slot when its day really comes
+    QTest::newRow("clock a year ahead over the trigger for a moment")
+        << QStringList { "2025-03-10 11:59:59.990", "12:00:00.990", "2025-03-10 12:00:01.990",
+               "2025-03-10 12:00:02.990", "11:59:59.990", "12:00:00.990", "12:00:01.990" }
+        << 2;
     QTest::newRow("clock jumped past the catch-up window")
         << QStringList { "11:57:30.990", "12:02:30.990", "12:02:31.990" } << 0;
 }

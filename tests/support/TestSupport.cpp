@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace TestSupport {
@@ -89,6 +91,35 @@ QList<ProcessEntry> processesOf(const QString &program)
         found.append(process);
     }
     return found;
+}
+
+FakeClock::FakeClock(const QString &file)
+    : m_file(file)
+{
+    set(QStringLiteral("+0"));
+}
+
+bool FakeClock::available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty();
+}
+
+QStringList FakeClock::wrapper() const
+{
+    return { QStringLiteral(VISTRELA_CLOCK_JUMP), QStringLiteral("run"), m_file, QStringLiteral("--") };
+}
+
+bool FakeClock::set(const QString &offset) const
+{
+    return QProcess::execute(QStringLiteral(VISTRELA_CLOCK_JUMP), { QStringLiteral("set"), m_file, offset }) == 0;
+}
+
+void FakeClock::removeLeftovers(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    QFile::remove(QStringLiteral("/dev/shm/faketime_shm_%1").arg(pid));
+    QFile::remove(QStringLiteral("/dev/shm/sem.faketime_sem_%1").arg(pid));
 }
 
 } // namespace TestSupport

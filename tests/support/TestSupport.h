@@ -31,4 +31,24 @@ struct ProcessEntry
 // Running processes of the given executable that share this test's TMPDIR, from /proc.
 [[nodiscard]] QList<ProcessEntry> processesOf(const QString &program);
 
+// A wall clock of a program's own, moved by the test while the program runs, as NTP moves the clock
+// of a box without a battery (tests/support/clock-jump: only the wall clock moves, not the monotonic
+// one). Needs Debian's faketime package.
+class FakeClock
+{
+public:
+    // The clock is kept in the file, at +0 until set.
+    explicit FakeClock(const QString &file);
+    [[nodiscard]] static bool available();
+    // What to put before the program so that it runs on this clock; the program keeps its pid.
+    [[nodiscard]] QStringList wrapper() const;
+    // Moves the clock to the offset from the real time: "-1h", "+1d", "+1y", "+0".
+    bool set(const QString &offset) const;
+    // Removes what the clock's library leaves in /dev/shm for a program that has ended.
+    static void removeLeftovers(qint64 pid);
+
+private:
+    QString m_file;
+};
+
 } // namespace TestSupport
