@@ -262,13 +262,13 @@ private slots:
         QVERIFY(m_player.quit());
     }
 
-    // A large PDF copied in, a megabyte at a time over 30 s, beside two pictures at 1 s: the
+    // A 200 MB PDF copied in, a megabyte at a time over 30 s, beside two pictures at 1 s: the
     // pictures go on starting, never more than 3 s apart, and the PDF plays once it is whole.
     void largePdfCopiedInHoldsNothing()
     {
         writePicture(QStringLiteral("a-red.png"), Qt::red);
         writePicture(QStringLiteral("b-green.png"), Qt::green);
-        const QByteArray pdf = largePdf(100 * 1024 * 1024);
+        const QByteArray pdf = largePdf(200 * 1024 * 1024);
         startPlayer(1000);
         QVERIFY(waitForStarts({ QStringLiteral("a-red.png"), QStringLiteral("b-green.png") }, 2, 60000));
 
