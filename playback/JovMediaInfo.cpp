@@ -31,6 +31,16 @@ qint64 msOf(const struct timespec &time)
 }
 }
 
+quint64 JovMediaInfo::namesOf(const QString &path)
+{
+    // a link whose target is missing is not listed: its target appearing changes the names
+    const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    quint64 sum = quint64(names.size());
+    for (const QString &name : names)
+        sum += quint64(qHash(name));
+    return sum;
+}
+
 JovMediaInfo::FolderStamp JovMediaInfo::folderStampOf(const QString &path)
 {
     FolderStamp stamp;
@@ -155,9 +165,16 @@ void JovMediaInfo::updateChildren()
     }
     const FolderStamp stamp = folderStampOf(m_uri);
     const bool allPages = showsAllPdfPages();
-    if (!m_relist && stamp == m_listed && allPages == m_listedAllPages && m_listedClock.isValid()
-        && !m_listedClock.hasExpired(ListingLifeMs))
+    const bool unchanged = !m_relist && stamp == m_listed && allPages == m_listedAllPages;
+    if (unchanged && m_listedClock.isValid() && !m_listedClock.hasExpired(ListingLifeMs))
         return;
+    // past its life the listing is checked against the folder's names, which costs no sort
+    const quint64 names = namesOf(m_uri);
+    if (unchanged && names == m_listedNames) {
+        m_listedClock.start();
+        return;
+    }
+    m_listedNames = names;
     // a change made in the moment of the listing may leave the folder's times as they are; times
     // ahead of the clock prove nothing either way and are left to the listing's life
     const qint64 sinceChange = QDateTime::currentMSecsSinceEpoch() - qMax(stamp.modified, stamp.statusChanged);

@@ -109,7 +109,8 @@ private:
     // What a folder looked like when it was last listed: entries added, removed or renamed change
     // its times; a symbolic link switched to another folder changes its inode. A listing is kept
     // while they stay as they were, and for ListingLifeMs at most whatever they say (a share whose
-    // times never change, a link whose target appears later).
+    // times never change, a link whose target appears later): then the folder's names are read
+    // again, and the listing is taken anew when they differ.
     struct FolderStamp
     {
         qint64 modified = 0;
@@ -123,7 +124,10 @@ private:
         }
     };
     [[nodiscard]] static FolderStamp folderStampOf(const QString &path);
+    // an order-free sum of the names in the folder
+    [[nodiscard]] static quint64 namesOf(const QString &path);
     FolderStamp m_listed;
+    quint64 m_listedNames = 0;
     QElapsedTimer m_listedClock;
     bool m_listedAllPages = false;
     // the next refresh lists the folder whatever its times say
