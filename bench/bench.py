@@ -598,7 +598,7 @@ def main():
         results.append(line)
         print(json.dumps(line), flush=True)
 
-    only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode,folder,damaged,pdfmem").split(","))
+    only = set(os.environ.get("BENCH_ONLY", "start,switch,rss,idle,decode,folder,ahead,damaged,pdfmem").split(","))
     if "start" in only:
         ff, fc = start_figures(folders["switch"])
         out("start_to_first_frame_ms", ff, "<= 600", ff is not None and ff <= 600, "ms", runs=5)
@@ -644,6 +644,21 @@ def main():
         ratio = many / few if few > 0 else None
         out("cpu_10000_pictures_vs_10", ratio, "<= 1.5", ratio is not None and ratio <= 1.5, "x",
             cpu_10_percent=round(few, 2), cpu_10000_percent=round(many, 2), display_ms=1000)
+    if "ahead" in only:
+        # side by side: the 10 000 pictures in a folder dated now, then a day ahead of the clock (as
+        # one copied while the clock ran ahead, before NTP set it back)
+        pictures = folders["pictures10000"]
+        os.utime(pictures, None)
+        now, _ = cpu_share(pictures, 1000)
+        ahead_s = time.time() + 86400
+        os.utime(pictures, (ahead_s, ahead_s))
+        try:
+            ahead, _ = cpu_share(pictures, 1000)
+        finally:
+            os.utime(pictures, None)
+        ratio = ahead / now if now > 0 else None
+        out("cpu_10000_pictures_ahead_vs_now", ratio, "<= 1.5", ratio is not None and ratio <= 1.5, "x",
+            cpu_now_percent=round(now, 2), cpu_ahead_percent=round(ahead, 2), display_ms=1000)
     if "damaged" in only:
         # side by side: two pictures alone, and beside 1 000 damaged files, 2 s an item
         alone, alone_ms = cpu_share(folders["two"], 2000)

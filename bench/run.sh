@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks of the playing player: builds a release build in build-release, makes its own content,
 # runs the real player under Xvfb (800x600) with a fresh HOME and data folder, and prints one JSON
-# line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode,folder,damaged,pdfmem picks
+# line per figure and a table. BENCH_ONLY=start,switch,rss,idle,decode,folder,ahead,damaged,pdfmem picks
 # figures; the memory figure: BENCH_RSS_SWITCHES the length of its loop (2000 by default; 10000 for the long
 # run), BENCH_RSS_KIND its content (mixed by default, or image, video, pdf, web: one kind only;
 # BENCH_RSS_WEB_LINKS sets the number of link files of the web loop, 2 by default),
@@ -11,7 +11,8 @@
 # less that of its second quarter, per 100 switches, of the player's own pages (anonymous and
 # shared memory; the library pages follow the machine's page cache), with the slope of the whole
 # resident memory beside it; the peaks are the highest of each. The folder figure compares the
-# CPU of 10 and of 10 000 small pictures at 1 s an item, the damaged figure two pictures alone and
+# CPU of 10 and of 10 000 small pictures at 1 s an item, the ahead figure the 10 000 pictures in a
+# folder dated now and dated a day ahead of the clock, the damaged figure two pictures alone and
 # beside 1 000 damaged files at 2 s an item (with the time each stays), the pdfmem figure the growth
 # of resident memory with 200 damaged PDFs from the first minute to the end (BENCH_PDF_SECONDS, 600).
 set -euo pipefail

@@ -34,12 +34,6 @@ namespace Lumo {
 namespace {
 
 const QString RootWindowName = QStringLiteral("rootWindow");
-const QByteArray PdfHeader = QByteArrayLiteral("%PDF-");
-
-bool isPdfHeader(const QByteArray &bytes)
-{
-    return bytes.size() == PdfHeader.size() && bytes.compare(PdfHeader, Qt::CaseInsensitive) == 0;
-}
 
 // A requested size with one zero dimension keeps the image's aspect ratio for that dimension.
 QSize completedRequest(const QSize &requested, const QSize &imageSize)
@@ -190,11 +184,12 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
         scheduleScreenSizeUpdate(); // later requests follow a move of the main window
 
     const QString path = url.toLocalFile();
+    const TeskPdfCache::Stamp stamp = TeskPdfCache::stampOf(path);
     auto document = std::make_unique<QPdfDocument>();
     // a document already found without pages is not opened again while it stays as it was
     if (path.isEmpty() || knownEmpty(path) || document->load(path) != QPdfDocument::Error::None) {
         if (!path.isEmpty())
-            noteCount(path, 0);
+            TeskPdfCache::noteCount(path, stamp, 0);
         emit imageFailed(
             query.itemId, tr("The PDF file cannot be loaded: %1").arg(path.isEmpty() ? url.toString() : path));
         return {};
@@ -210,7 +205,7 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
         if (page < 0)
             page = 0;
 
-        noteCount(path, count);
+        TeskPdfCache::noteCount(path, stamp, count);
 
         const QSizeF pageSize = document->pagePointSize(page);
         const QSize screen = screenSize();
@@ -247,17 +242,7 @@ QImage TeskPdfImageProvider::requestImage(const QString &id, QSize *size, const 
 
 bool TeskPdfImageProvider::knownEmpty(const QString &path)
 {
-    const QFileInfo file(path);
-    const TeskPdfCache::Info cached = TeskPdfCache::getInfo(path);
-    return cached.count == 0 && cached.modified.isValid()
-        && cached.isMatch(file.size(), file.fileTime(QFileDevice::FileModificationTime));
-}
-
-void TeskPdfImageProvider::noteCount(const QString &path, int count)
-{
-    const QFileInfo file(path);
-    if (file.exists())
-        TeskPdfCache::insertInfo(path, { unsigned(qMax(count, 0)), file.size(), file.fileTime(QFileDevice::FileModificationTime) });
+    return TeskPdfCache::knownCount(path) == 0;
 }
 
 QPixmap TeskPdfImageProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
@@ -303,25 +288,7 @@ int TeskPdfImageProvider::getPageCount(const QString &path)
         text.prepend(QStringLiteral("file:///"));
     const QUrl url(text, QUrl::TolerantMode);
 
-    const QString key = TeskPdfCache::getKeyFromUrl(url);
-    const QFileInfo file(key);
-    const qint64 fileSize = file.size();
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
-    const TeskPdfCache::Info cached = TeskPdfCache::getInfo(key);
-    if (cached.isMatch(fileSize, modified))
-        return int(cached.count);
-
-    if (cached.modified.isValid() && cached.count == 0)
-        return 0;
-    QPdfDocument document;
-    if (document.load(url.toLocalFile()) != QPdfDocument::Error::None) {
-        TeskPdfCache::insertInfo(key, { 0, fileSize, modified });
-        return 0;
-    }
-    const int count = document.pageCount();
-    document.close();
-    TeskPdfCache::insertInfo(key, { unsigned(qMax(count, 0)), fileSize, modified });
-    return count;
+    return url.isLocalFile() ? TeskPdfCache::pageCount(url.toLocalFile()) : 0;
 }
 
 TeskPdfImageProvider::ByteArrayPtr TeskPdfImageProvider::readData(const QUrl &url, int transferTimeout)
@@ -330,7 +297,7 @@ TeskPdfImageProvider::ByteArrayPtr TeskPdfImageProvider::readData(const QUrl &ur
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly))
             return nullptr;
-        if (!isPdfHeader(file.read(PdfHeader.size())) || !file.seek(0))
+        if (TeskPdfCache::headerOffset(file.read(TeskPdfCache::HeaderWindow)) < 0 || !file.seek(0))
             return nullptr;
         ByteArrayPtr bytes(new QByteArray(file.readAll()));
         return bytes->isEmpty() ? nullptr : std::move(bytes);
@@ -351,13 +318,15 @@ TeskPdfImageProvider::ByteArrayPtr TeskPdfImageProvider::readData(const QUrl &ur
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (reply->error() != QNetworkReply::NoError)
         return nullptr;
-    const QByteArray header = reply->read(PdfHeader.size());
-    if (!isPdfHeader(header))
+    const QByteArray header = reply->read(TeskPdfCache::HeaderWindow);
+    const qsizetype offset = TeskPdfCache::headerOffset(header);
+    if (offset < 0)
         return nullptr;
-    const QByteArray rest = reply->readAll();
-    if (rest.isEmpty())
+    const QByteArray bytes = header + reply->readAll();
+    // a header and nothing after it
+    if (bytes.size() <= offset + 5)
         return nullptr;
-    return ByteArrayPtr(new QByteArray(header + rest));
+    return ByteArrayPtr(new QByteArray(bytes));
 }
 
 int TeskPdfImageProvider::pageNumberFromUrl(const QUrl &url)

@@ -69,7 +69,6 @@ protected:
 private:
     // The cache knows the file, as it is now, as a document without pages.
     [[nodiscard]] static bool knownEmpty(const QString &path);
-    static void noteCount(const QString &path, int count);
     [[nodiscard]] static bool onGuiThread();
     [[nodiscard]] static QSize mainWindowScreenSize();
     void scheduleScreenSizeUpdate();

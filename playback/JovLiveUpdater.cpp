@@ -4,7 +4,6 @@
 #include "JovCommon.h"
 #include "JovDefs.h"
 #include "JovMediaInfo.h"
-#include "TeskPdfCache.h"
 #include "TeskPdfImageProvider.h"
 
 #include <QCoreApplication>
@@ -149,19 +148,9 @@ void JovLiveUpdater::replaceFile()
         QThread::msleep(100);
     }
 
-    if (m_node->type() == JovDefs::MediaType_PDF) {
-        const QString uri = m_node->uri();
-        const int count = Lumo::TeskPdfImageProvider::getPageCount(uri);
-        if (count >= 0 && uint(count) != m_node->pageCount()) {
-            const QFileInfo info(mediaPath);
-            Lumo::TeskPdfCache::Info record;
-            record.count = uint(count);
-            record.size = info.size();
-            record.modified = info.lastModified();
-            Lumo::TeskPdfCache::insertInfo(
-                Lumo::TeskPdfCache::getKeyFromUrl(QUrl::fromLocalFile(info.absoluteFilePath())), record);
-        }
-    }
+    // the new file has a stamp of its own: its count is taken from it, and a change is announced
+    if (m_node->type() == JovDefs::MediaType_PDF)
+        (void)Lumo::TeskPdfImageProvider::getPageCount(m_node->uri());
 }
 
 bool JovLiveUpdater::moveFile(const QString &from, const QString &to)

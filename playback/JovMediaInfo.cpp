@@ -6,11 +6,14 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 namespace Pyra {
 
@@ -19,11 +22,36 @@ Q_LOGGING_CATEGORY(lcContentTree, "vistrela.playback.tree")
 
 // a folder changed less than this before its listing is listed again at the next look
 constexpr qint64 ListingTrustMs = 2000;
+// the longest life of a kept listing, whatever the folder's times say
+constexpr qint64 ListingLifeMs = 5000;
 
-qint64 msOf(const QDateTime &time)
+qint64 msOf(const struct timespec &time)
 {
-    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
+}
+
+quint64 JovMediaInfo::namesOf(const QString &path)
+{
+    // a link whose target is missing is not listed: its target appearing changes the names
+    const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    quint64 sum = quint64(names.size());
+    for (const QString &name : names)
+        sum += quint64(qHash(name));
+    return sum;
+}
+
+JovMediaInfo::FolderStamp JovMediaInfo::folderStampOf(const QString &path)
+{
+    FolderStamp stamp;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return stamp;
+    stamp.modified = msOf(status.st_mtim);
+    stamp.statusChanged = msOf(status.st_ctim);
+    stamp.inode = quint64(status.st_ino);
+    stamp.device = quint64(status.st_dev);
+    return stamp;
 }
 
 JovMediaInfo::JovMediaInfo(QObject *parent)
@@ -135,13 +163,24 @@ void JovMediaInfo::updateChildren()
         m_relist = true;
         return;
     }
-    const FolderStamp stamp { msOf(folder.lastModified()), msOf(folder.metadataChangeTime()) };
+    const FolderStamp stamp = folderStampOf(m_uri);
     const bool allPages = showsAllPdfPages();
-    if (!m_relist && stamp == m_listed && allPages == m_listedAllPages)
+    const bool unchanged = !m_relist && stamp == m_listed && allPages == m_listedAllPages;
+    if (unchanged && m_listedClock.isValid() && !m_listedClock.hasExpired(ListingLifeMs))
         return;
-    // a change made in the moment of the listing may leave the folder's times as they are
-    m_relist = QDateTime::currentMSecsSinceEpoch() - qMax(stamp.modified, stamp.statusChanged) < ListingTrustMs;
+    // past its life the listing is checked against the folder's names, which costs no sort
+    const quint64 names = namesOf(m_uri);
+    if (unchanged && names == m_listedNames) {
+        m_listedClock.start();
+        return;
+    }
+    m_listedNames = names;
+    // a change made in the moment of the listing may leave the folder's times as they are; times
+    // ahead of the clock prove nothing either way and are left to the listing's life
+    const qint64 sinceChange = QDateTime::currentMSecsSinceEpoch() - qMax(stamp.modified, stamp.statusChanged);
+    m_relist = sinceChange >= 0 && sinceChange < ListingTrustMs;
     m_listed = stamp;
+    m_listedClock.start();
     m_listedAllPages = allPages;
 
     QMap<int, QSharedPointer<JovMediaInfo>> keptOnlyOnce;
@@ -289,10 +328,14 @@ QSharedPointer<JovMediaInfo> JovMediaInfo::nextMediaInfoChild(
         return nextShuffledMediaInfo(current);
 
     if (current->m_type == JovDefs::MediaType_PDF && current->m_pageNumber == 0 && !fromPdf
-        && current->showsAllPdfPages() && current->pageCount() > 1) {
-        QSharedPointer<JovMediaInfo> page = current->firstMediaInfoChild();
-        if (page)
-            return page;
+        && current->showsAllPdfPages()) {
+        // a document rewritten in place gets its pages now, whatever the folder's listing keeps
+        current->updatePdfChildren();
+        if (current->pageCount() > 1) {
+            QSharedPointer<JovMediaInfo> page = current->firstMediaInfoChild();
+            if (page)
+                return page;
+        }
     }
 
     int n = current->m_sequenceNumber;

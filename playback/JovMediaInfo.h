@@ -2,6 +2,7 @@
 
 #include "JovDefs.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMetaType>
@@ -105,18 +106,29 @@ private:
     QWeakPointer<JovMediaInfo> m_parent;
     QWeakPointer<JovMediaInfo> m_self;
 
-    // What a folder looked like when it was last listed: a listing stays good while the folder's
-    // times stay as they were (entries added, removed or renamed change them).
+    // What a folder looked like when it was last listed: entries added, removed or renamed change
+    // its times; a symbolic link switched to another folder changes its inode. A listing is kept
+    // while they stay as they were, and for ListingLifeMs at most whatever they say (a share whose
+    // times never change, a link whose target appears later): then the folder's names are read
+    // again, and the listing is taken anew when they differ.
     struct FolderStamp
     {
         qint64 modified = 0;
         qint64 statusChanged = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
         bool operator==(const FolderStamp &other) const
         {
-            return modified == other.modified && statusChanged == other.statusChanged;
+            return modified == other.modified && statusChanged == other.statusChanged && inode == other.inode
+                && device == other.device;
         }
     };
+    [[nodiscard]] static FolderStamp folderStampOf(const QString &path);
+    // an order-free sum of the names in the folder
+    [[nodiscard]] static quint64 namesOf(const QString &path);
     FolderStamp m_listed;
+    quint64 m_listedNames = 0;
+    QElapsedTimer m_listedClock;
     bool m_listedAllPages = false;
     // the next refresh lists the folder whatever its times say
     bool m_relist = true;

@@ -84,20 +84,20 @@ private slots:
     void countsThroughTheEngineAndAnnouncesChangesOnce()
     {
         const QString file = path("doc.pdf");
-        QVERIFY(rewrite(file, 4, 0));
+        QVERIFY(rewrite(file, 4, -30));
         QSignalSpy changed(TeskPdfCache::instance(), &TeskPdfCache::pageCountChanged);
         QCOMPARE(count(file), 4);
         QCOMPARE(TeskPdfCache::getInfo(file).count, 4u);
         QCOMPARE(changed.count(), 0);
 
-        QVERIFY(rewrite(file, 6, 10));
+        QVERIFY(rewrite(file, 6, -20));
         QCOMPARE(count(file), 6);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toString(), file);
         QCOMPARE(changed.at(0).at(1).toUInt(), 6u);
 
         QCOMPARE(count(file), 6);
-        QVERIFY(rewrite(file, 6, 20));
+        QVERIFY(rewrite(file, 6, -10));
         QCOMPARE(count(file), 6);
         QCOMPARE(changed.count(), 1);
     }
@@ -105,11 +105,15 @@ private slots:
     void unchangedFileIsNotReadAgain()
     {
         const QString file = path("cached.pdf");
-        QVERIFY(rewrite(file, 2, 0));
+        QVERIFY(rewrite(file, 2, -30));
         QCOMPARE(count(file), 2);
-        const TeskPdfCache::Info info = TeskPdfCache::getInfo(file);
-        TeskPdfCache::insertInfo(file, { 9, info.size, info.modified });
+        TeskPdfCache::Info info = TeskPdfCache::getInfo(file);
+        info.count = 9;
+        TeskPdfCache::insertInfo(file, info);
         QCOMPARE(count(file), 9);
+        // a record without the file's stamp proves nothing
+        TeskPdfCache::insertInfo(file, { 9, info.size, info.modified });
+        QCOMPARE(count(file), 2);
     }
 
     void documentNoLongerReadable()
@@ -119,6 +123,10 @@ private slots:
         QCOMPARE(count(file), 3);
         QSignalSpy changed(TeskPdfCache::instance(), &TeskPdfCache::pageCountChanged);
         QVERIFY(PdfFixtures::writeFile(file, "%PDF-1.4 damaged beyond repair"));
+        QFile handle(file);
+        QVERIFY(handle.open(QIODevice::ReadWrite)
+            && handle.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime));
+        handle.close();
         QCOMPARE(count(file), 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(1).toUInt(), 0u);
@@ -131,8 +139,8 @@ private slots:
         QTest::newRow("objects of nothing") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nbroken");
     }
 
-    // A count of 0 is trusted while the file keeps its size and time, as any count is: a good
-    // document written in its place with both kept is not read; with a new time it is.
+    // A count of 0 is trusted while the file stays as it is, as any count is: a good document
+    // put in its place is read again, even with its size and modification time kept.
     void damagedDocumentIsReadOncePerChange()
     {
         QFETCH(QByteArray, damaged);
@@ -151,31 +159,67 @@ private slots:
         };
         QVERIFY(setTime(time));
         QCOMPARE(count(file), 0);
-        QVERIFY(PdfFixtures::writeFile(file, document));
-        QVERIFY(setTime(time));
         QCOMPARE(count(file), 0);
-        QVERIFY(setTime(time.addSecs(1)));
+        const QString staged = file + QStringLiteral(".new");
+        QVERIFY(PdfFixtures::writeFile(staged, document));
+        QVERIFY(QFile::remove(file) && QFile::rename(staged, file));
+        QVERIFY(setTime(time));
+        QCOMPARE(QFileInfo(file).size(), qint64(document.size()));
         QCOMPARE(count(file), 2);
     }
 
     void headerCheck_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("recorded");
-        QTest::newRow("lower-case header") << QByteArray("%pdf-1.4\n%%EOF\n") << true;
-        QTest::newRow("leading bytes") << QByteArray(" %PDF-1.4\n%%EOF\n") << false;
-        QTest::newRow("short file") << QByteArray("%PD") << false;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("none") << QByteArray() << 2;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << 2;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << 2;
+        QTest::newRow("header too far in") << QByteArray(1100, ' ') << 0;
     }
 
+    // The header is looked for where the engine looks for it: a document it opens is counted.
     void headerCheck()
     {
+        QFETCH(QByteArray, before);
+        QFETCH(int, pages);
+        const QString file = path(QString("header-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(PdfFixtures::writePdf(file, 2));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray document = written.readAll();
+        written.close();
+        QVERIFY(PdfFixtures::writeFile(file, before + document));
+        QCOMPARE(count(file), pages);
+    }
+
+    void nothingBeyondTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lower-case header") << QByteArray("%pdf-1.4\n%%EOF\n");
+        QTest::newRow("leading bytes") << QByteArray(" %PDF-1.4\n%%EOF\n");
+        QTest::newRow("short file") << QByteArray("%PD");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void nothingBeyondTheHeader()
+    {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, recorded);
-        const QString file = path(QString("header-%1.pdf").arg(QTest::currentDataTag()));
+        const QString file = path(QString("short-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
         QVERIFY(PdfFixtures::writeFile(file, bytes));
         QCOMPARE(count(file), 0);
-        QCOMPARE(TeskPdfCache::getInfo(file).size > 0, recorded);
+    }
+
+    // A document that changed is not read at every look while it may still be written: its last
+    // count stands until it has kept still, judged by two looks when its time lies ahead.
+    void changedDocumentIsReadOnceStill()
+    {
+        const QString file = path("written.pdf");
+        QVERIFY(rewrite(file, 2, -30));
+        QCOMPARE(count(file), 2);
+        QVERIFY(rewrite(file, 5, 3600));
+        QCOMPARE(count(file), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(count(file), 5, 10000);
     }
 
     void countsUnderTheProcessWidePdfLock()

@@ -207,9 +207,20 @@ private slots:
         QCOMPARE(TeskPdfImageProvider::getPageCount(file), 3);
         QCOMPARE(TeskPdfImageProvider::getPageCount(QUrl::fromLocalFile(file).toString()), 3);
         // An unchanged file is answered from the cache, even with a count of 0.
-        const QFileInfo info(file);
-        TeskPdfCache::insertInfo(file, { 0, info.size(), info.fileTime(QFileDevice::FileModificationTime) });
+        TeskPdfCache::noteCount(file, TeskPdfCache::stampOf(file), 0);
         QCOMPARE(TeskPdfImageProvider::getPageCount(file), 0);
+        // a file put in its place through a live update is counted anew, whatever its size and time
+        const QString update = path("lookup.pdf._qxu");
+        QVERIFY(PdfFixtures::writePdf(update, 3));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+        for (const QString &name : { file, update }) {
+            QFile handle(name);
+            QVERIFY(handle.open(QIODevice::ReadWrite) && handle.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+        TeskPdfCache::noteCount(file, TeskPdfCache::stampOf(file), 0);
+        QCOMPARE(TeskPdfImageProvider::getPageCount(file), 0);
+        QVERIFY(QFile::remove(file) && QFile::rename(update, file));
+        QCOMPARE(TeskPdfImageProvider::getPageCount(file), 3);
         QCOMPARE(TeskPdfImageProvider::getPageCount(path("nothing-here.pdf")), 0);
         QCOMPARE(TeskPdfImageProvider::getPageCount(path("text.pdf")), 0);
     }

@@ -128,6 +128,16 @@ int linesNaming(const QStringList &lines, const QString &name)
     return n;
 }
 
+QStringList linesAbout(const QString &name)
+{
+    QStringList found;
+    for (const QString &line : PlayerProcess::logLines(mainLog())) {
+        if (line.contains(name) && !line.contains(QLatin1String("[Content Start]")))
+            found << line;
+    }
+    return found;
+}
+
 qint64 cpuMs(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));

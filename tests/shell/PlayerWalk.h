@@ -44,6 +44,8 @@ void showLogIfFailed();
 
 // Lines that name the file.
 [[nodiscard]] int linesNaming(const QStringList &lines, const QString &name);
+// The day log's lines that name the file, but for its start lines.
+[[nodiscard]] QStringList linesAbout(const QString &name);
 
 // CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
 [[nodiscard]] qint64 cpuMs(qint64 pid);

@@ -52,16 +52,6 @@ private:
     ContentFolder m_content { m_dir };
 
     QString content(const QString &name = QString()) const { return m_content.path(name); }
-    // The lines that name the file, but for its start lines.
-    static QStringList linesAbout(const QString &name)
-    {
-        QStringList found;
-        for (const QString &line : logLines(mainLog())) {
-            if (line.contains(name) && !line.contains(QLatin1String("[Content Start]")))
-                found << line;
-        }
-        return found;
-    }
 
     void writePictures(const QStringList &names)
     {
