@@ -153,6 +153,9 @@ void JovImageItem::releaseResources() { }
 void JovImageItem::onLoadErrorOccurred()
 {
     qCDebug(lcImageItem) << "JovImageItem onLoadErrorOccurred() !!!!!!!!";
+    // an empty picture shows the background, as it did before it was asked for
+    if (!hasErrorOccured() && !hasContentFailed())
+        setIsContentReady(true);
 }
 
 void JovImageItem::onPictureLoaded()
@@ -160,7 +163,14 @@ void JovImageItem::onPictureLoaded()
     if (m_pictureLoaded)
         return;
     m_pictureLoaded = true;
-    emit contentShown();
+    if (!hasErrorOccured() && !hasContentFailed())
+        setIsContentReady(true);
+}
+
+void JovImageItem::onContentRequested(const QString &id)
+{
+    if (hasContentFailed() || m_pictureLoaded)
+        JovAbstractMediaItem::onContentRequested(id);
 }
 
 } // namespace Pyra

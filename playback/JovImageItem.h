@@ -33,8 +33,11 @@ public slots:
     void stop() override;
     void releaseResources() override;
     void onLoadErrorOccurred();
-    // The view has its picture.
+    // The view has its picture: the item is ready, so it never shows its background in the place of
+    // a picture still on its way (a PDF page is drawn after its request has ended).
     void onPictureLoaded();
+    // A request that failed fails the item at once; a served one waits for the view's picture.
+    void onContentRequested(const QString &id) override;
 
 protected slots:
     void setSource(QQuickItem *view = nullptr);
