@@ -134,6 +134,8 @@ protected:
     void endStop(bool emitSignal);
 
     void setTransitionConnections(JovAbstractTransitionItem *transition);
+    // An image provider said it could not give the content.
+    [[nodiscard]] bool hasContentFailed() const { return m_contentFailed; }
     // Kinds release their view through its own destroyItem first; this is the fallback.
     void destroyVisualItem();
 

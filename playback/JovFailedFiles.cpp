@@ -112,6 +112,10 @@ bool JovFailedFiles::isResting(const QString &key, qint64 now) const
     if (now >= entry->retryAt || now < entry->failedAt)
         return false;
     const Stamp stamp = stampOf(entry->path);
+    if (entry->passing) {
+        const qint64 since = now - stamp.lastChange();
+        return since < StillMs && since > -m_settleMs;
+    }
     if (stamp != entry->stamp)
         return !settled(stamp, now);
     return true;

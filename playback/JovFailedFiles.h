@@ -13,8 +13,10 @@ namespace Pyra {
 // time. No rule holds a file longer than its back-off: one that never keeps still is tried when the
 // back-off ends.
 // A failure while the file was being written (changed within the settle time) is a passing fault:
-// the file is tried again after the settle time, for as long as it keeps being written (a feed
-// rewritten every second stays in the rotation; each such file costs one try every settle time),
+// the file is tried again at the first look after it has kept still for the still time, or at the
+// latest the settle time after the failure, for as long as it keeps being written (a feed rewritten
+// every second stays in the rotation, and no fixed retry period falls into step with its writer;
+// each such file costs a stat at each look and at most one try per turn),
 // and only when it has kept failing for the first retry time is it logged, once. Times are ms since the epoch, as file times
 // are. Files that have gone are forgotten after the longest retry time.
 class JovFailedFiles
@@ -23,6 +25,8 @@ public:
     static constexpr qint64 FirstRetryMs = 30000;
     static constexpr qint64 LongestRetryMs = 600000;
     static constexpr qint64 SettleMs = 3000;
+    // a file unchanged this long is taken as written whole
+    static constexpr qint64 StillMs = 200;
     // at most this much of a back-off is added, by file, to spread tries out
     static constexpr int SpreadPercent = 25;
 

@@ -11,6 +11,10 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcImageItem, "vistrela.playback.imageitem")
 
@@ -127,7 +131,46 @@ void JovImageItem::start()
         head->start();
     if (QQuickItem *view = visualItem())
         QMetaObject::invokeMethod(view, "start");
+    m_started = true;
+    watchFrames();
     endStart(true);
+}
+
+void JovImageItem::watchFrames()
+{
+    if (!m_started || !m_pictureLoaded || m_drawn || m_watching)
+        return;
+    QQuickItem *view = visualItem();
+    QQuickWindow *window = view ? view->window() : nullptr;
+    if (!window || !window->isExposed()) {
+        m_drawn = true;
+        return;
+    }
+    m_watching = true;
+    auto swaps = std::make_shared<int>(0);
+    // queued: the render thread sends it, in the order of its frames
+    connect(window, &QQuickWindow::frameSwapped, this, [this, swaps, window = QPointer<QQuickWindow>(window)] {
+        if (m_drawn)
+            return;
+        if (++*swaps >= 2) {
+            noteDrawn();
+        } else if (window) {
+            window->update();
+        }
+    }, Qt::QueuedConnection);
+    window->update();
+    QTimer::singleShot(FrameWaitMs, this, &JovImageItem::noteDrawn);
+}
+
+void JovImageItem::noteDrawn()
+{
+    if (m_drawn)
+        return;
+    m_drawn = true;
+    if (QQuickItem *view = visualItem(); view && view->window())
+        disconnect(view->window(), &QQuickWindow::frameSwapped, this, nullptr);
+    if (isContentReady())
+        emit contentShown();
 }
 
 void JovImageItem::pause()
@@ -153,6 +196,9 @@ void JovImageItem::releaseResources() { }
 void JovImageItem::onLoadErrorOccurred()
 {
     qCDebug(lcImageItem) << "JovImageItem onLoadErrorOccurred() !!!!!!!!";
+    // an empty picture shows the background, as it did before it was asked for
+    if (!hasErrorOccured() && !hasContentFailed())
+        setIsContentReady(true);
 }
 
 void JovImageItem::onPictureLoaded()
@@ -160,7 +206,15 @@ void JovImageItem::onPictureLoaded()
     if (m_pictureLoaded)
         return;
     m_pictureLoaded = true;
-    emit contentShown();
+    if (!hasErrorOccured() && !hasContentFailed())
+        setIsContentReady(true);
+    watchFrames();
+}
+
+void JovImageItem::onContentRequested(const QString &id)
+{
+    if (hasContentFailed() || m_pictureLoaded)
+        JovAbstractMediaItem::onContentRequested(id);
 }
 
 } // namespace Pyra

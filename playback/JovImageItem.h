@@ -24,7 +24,11 @@ public:
     // Display time of the item in seconds: the setting, or the time written into the file name.
     [[nodiscard]] double durationSec() const;
 
-    [[nodiscard]] bool isContentShown() const override { return m_pictureLoaded; }
+    // The picture has been in a frame put on screen since the item started.
+    [[nodiscard]] bool isContentShown() const override { return m_drawn; }
+    // Longest wait for that frame: a window that draws nothing (hidden, no frames) counts the
+    // picture shown after it.
+    static constexpr int FrameWaitMs = 2000;
 
 public slots:
     void setup() override;
@@ -33,8 +37,11 @@ public slots:
     void stop() override;
     void releaseResources() override;
     void onLoadErrorOccurred();
-    // The view has its picture.
+    // The view has its picture: the item is ready, so it never shows its background in the place of
+    // a picture still on its way (a PDF page is drawn after its request has ended).
     void onPictureLoaded();
+    // A request that failed fails the item at once; a served one waits for the view's picture.
+    void onContentRequested(const QString &id) override;
 
 protected slots:
     void setSource(QQuickItem *view = nullptr);
@@ -46,7 +53,15 @@ protected:
     [[nodiscard]] int nodePage() const;
 
 private:
+    // Waits for the second frame put on screen from now: the first may have been taken before the
+    // item was made visible.
+    void watchFrames();
+    void noteDrawn();
+
     bool m_pictureLoaded = false;
+    bool m_started = false;
+    bool m_watching = false;
+    bool m_drawn = false;
 };
 
 } // namespace Pyra

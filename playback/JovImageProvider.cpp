@@ -1,11 +1,15 @@
 #include "JovImageProvider.h"
 
 #include "JovDefs.h"
+#include "JovFailedFiles.h"
 #include "JovScopeExit.h"
 #include "TeskProviderUrl.h"
 #include "TinyEXIF.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -164,18 +168,15 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
 
     QImage image;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("svg")) {
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QSize bound = requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize
+                                                                                    : decodeBound();
+        bool opened = false;
+        image = path.isEmpty() ? QImage() : readPicture(path, bound, resource, &opened);
+        if (!opened) {
             qCDebug(lcImageProvider).noquote() << "ImageProvider can not this path: " + path;
             emit imageFailed(itemId, tr("The image file cannot be opened: %1").arg(path.isEmpty() ? id : path));
-        } else {
-            const QByteArray data = file.readAll();
-            file.close();
-            const QSize bound = requestedSize.width() > 0 || requestedSize.height() > 0 ? requestedSize
-                                                                                        : decodeBound();
-            image = decodeImage(data, bound, correctingImageOrientationWithExif());
-            if (image.isNull())
-                emit imageFailed(itemId, tr("The image file cannot be decoded: %1").arg(path));
+        } else if (image.isNull()) {
+            emit imageFailed(itemId, tr("The image file cannot be decoded: %1").arg(path));
         }
     } else {
         image = takeDrawnAhead(path, requestedSize);
@@ -193,6 +194,50 @@ QImage JovImageProvider::requestImage(const QString &id, QSize *size, const QSiz
     if (size)
         *size = image.size();
     return image;
+}
+
+QImage JovImageProvider::readPicture(const QString &path, const QSize &bound, bool resource, bool *opened) const
+{
+    QDeadlineTimer deadline(ReadWaitMs);
+    bool still = false; // the last read came after the file had kept still
+    for (;;) {
+        const JovFailedFiles::Stamp before = resource ? JovFailedFiles::Stamp() : JovFailedFiles::stampOf(path);
+        QFile file(path);
+        *opened = file.open(QIODevice::ReadOnly);
+        if (!*opened)
+            return {};
+        const QByteArray data = file.readAll();
+        file.close();
+        const QImage image = decodeImage(data, bound, correctingImageOrientationWithExif());
+        if (resource)
+            return image;
+        const JovFailedFiles::Stamp after = JovFailedFiles::stampOf(path);
+        // a failed read looks back a whole wait for a write, a good one only the still time
+        const qint64 since = QDateTime::currentMSecsSinceEpoch() - after.lastChange();
+        const qint64 window = image.isNull() ? ReadWaitMs : JovFailedFiles::StillMs;
+        const bool written = before != after || (!still && since > -window && since < window);
+        if (!written || deadline.hasExpired())
+            return image;
+        still = waitUntilStill(path, deadline);
+    }
+}
+
+bool JovImageProvider::waitUntilStill(const QString &path, const QDeadlineTimer &deadline)
+{
+    JovFailedFiles::Stamp seen = JovFailedFiles::stampOf(path);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    while (!deadline.hasExpired()) {
+        QThread::msleep(ulong(qBound(qint64(1), deadline.remainingTime(), StillPollMs)));
+        const JovFailedFiles::Stamp now = JovFailedFiles::stampOf(path);
+        if (now != seen) {
+            seen = now;
+            unchanged.restart();
+        } else if (unchanged.elapsed() >= JovFailedFiles::StillMs) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void JovImageProvider::drawAhead(const QString &url)

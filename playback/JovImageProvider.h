@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QImage>
 #include <QMutex>
@@ -49,6 +50,14 @@ public:
     void drawAhead(const QString &url);
     static constexpr int DrawnAheadKeptMs = 10000;
 
+    // A raster file another program rewrites in place (it changed while it was read, failed to
+    // decode within ReadWaitMs of a change, or changed within the still time) is read again once it
+    // has kept still for JovFailedFiles::StillMs, polled every StillPollMs. Longest wait: ReadWaitMs
+    // on the image thread, for such a file only; a file that has not changed for ReadWaitMs costs
+    // two looks at its stamp (four stats) beside its read, so 1 000 files cost 4 000 stats and no wait.
+    static constexpr qint64 ReadWaitMs = 1000;
+    static constexpr qint64 StillPollMs = 40;
+
 public slots:
     void setCorrectingImageOrientationWithExif(bool correcting);
     void updateScreensSize();
@@ -59,6 +68,11 @@ signals:
 
 private:
     void watchScreen(QScreen *screen);
+    // The file read and decoded, read again while it is being written (see ReadWaitMs); *opened
+    // is false when it cannot be opened.
+    QImage readPicture(const QString &path, const QSize &bound, bool resource, bool *opened) const;
+    // True once the file's stamp has stayed the same for the still time; false at the deadline.
+    static bool waitUntilStill(const QString &path, const QDeadlineTimer &deadline);
     // the picture drawn ahead for a request of the file at the screens' size, once; else null
     QImage takeDrawnAhead(const QString &path, const QSize &requestedSize);
 

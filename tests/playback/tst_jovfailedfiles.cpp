@@ -115,8 +115,9 @@ private slots:
         QVERIFY(!files.isResting(path, changed + Settle));
     }
 
-    // A file that fails while it is being written (copied in) is not logged; it is tried again after
-    // the settle time, and a failure once it keeps still is its first line.
+    // A file that fails while it is being written (copied in) is not logged; it is tried again once
+    // it has kept still for the still time, and a failure once it has kept still for the settle
+    // time is its first line.
     void failureWhileWrittenIsNotLogged()
     {
         const QString path = m_dir.filePath(QStringLiteral("copied.mp4"));
@@ -128,8 +129,11 @@ private slots:
         // more of it comes
         QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("first part, second part")));
         const qint64 written = now();
-        QVERIFY(files.isResting(path, written + Settle - 100));
-        QVERIFY(!files.isResting(path, written + Settle));
+        QVERIFY(files.isResting(path, written + JovFailedFiles::StillMs - 1));
+        QVERIFY(!files.isResting(path, written + JovFailedFiles::StillMs));
+        // just written, a failure is still a passing fault
+        QVERIFY(!files.noteFailure(path, path, written + JovFailedFiles::StillMs));
+        QVERIFY(!files.isResting(path, written + JovFailedFiles::StillMs + 1));
         // complete and still damaged: now it is logged, and rests for the first back-off
         const qint64 tried = written + Settle;
         QVERIFY(files.noteFailure(path, path, tried));

@@ -1,3 +1,4 @@
+#include "JovFailedFiles.h"
 #include "JovImageProvider.h"
 #include "TeskProviderUrl.h"
 #include "TestSupport.h"
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 #include <QtTest>
 
@@ -262,6 +265,44 @@ private slots:
         for (const QString &id : { QStringLiteral("qrc:///testimages/logo.svg?qmiid=R"),
                  QStringLiteral("qrc:/testimages/logo.svg?qmiid=R") })
             QCOMPARE(provider.requestImage(id, &size, QSize(-1, -1)).size(), provider.screensSize());
+    }
+
+    // A picture another program is writing in place when it is asked for, its second half coming
+    // within the still time: the request reads it again once it has kept still, and gives the whole
+    // picture. A try whose writer the machine held back too long is made again.
+    void pictureBeingWrittenIsReadOnceWhole()
+    {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        JovImageProvider provider;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QFile file(path("feed.png"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(bytes.left(bytes.size() / 2)) > 0);
+            QVERIFY(file.flush());
+            QElapsedTimer gap;
+            gap.start();
+            QFuture<QImage> request = QtConcurrent::run([&provider, id = fileId("feed.png")] {
+                QSize size;
+                return provider.requestImage(id, &size, QSize(-1, -1));
+            });
+            qint64 restAfter = -1;
+            QTimer::singleShot(50, Qt::PreciseTimer, this, [&] {
+                if (file.write(bytes.mid(bytes.size() / 2)) > 0 && file.flush())
+                    restAfter = gap.elapsed();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(request.isFinished() && restAfter >= 0, 30000);
+            if (restAfter >= Pyra::JovFailedFiles::StillMs * 3 / 4)
+                continue;
+            QCOMPARE(request.result().size(), picture.size());
+            QCOMPARE(request.result().pixelColor(200, 150), QColor(Qt::green));
+            return;
+        }
+        QSKIP("the machine held the writer back at every try");
     }
 
     void largePicturesAreDecodedAtScreenSize()

@@ -3,5 +3,6 @@ vistrela_add_player_test(tst_player_folder SOURCES ${source} PlayerWalk.h Player
     "${PROJECT_SOURCE_DIR}/tests/playback/VideoFixtures.cpp"
     LIBS Qt6::Gui XVFB TIMEOUT 600
     FUNCTIONS pictureRewrittenInPlaceStaysInTheRotation damagedPdfsCostNoMemory damagedPicturesNeverTakeTheScreen
-        truncatedClipsDoNotStarveThePicture)
+        truncatedClipsDoNotStarveThePicture "exactFeedStartsInEvery15s:1.0s" "exactFeedStartsInEvery15s:1.5s"
+        "exactFeedStartsInEvery15s:2.0s" "exactFeedStartsInEvery15s:3.0s" pdfPageComesWithoutBlackOnABusyCore)
 target_include_directories(tst_player_folder PRIVATE "${PROJECT_SOURCE_DIR}/tests/playback")

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -23,19 +25,22 @@ using namespace PlayerWalk;
 
 namespace {
 
-// Another program's feed: the file is rewritten in place about every period, as camera snapshots
-// and figures feeds are: opened with truncate, then a new picture written in pieces over 400 ms.
-// The period wavers by up to a tenth, as a real feed's does, so that the player's reads meet every
-// moment of the writing. Runs on a thread of its own, so that the test's grabs do not hold it back.
+// Another program's feed: the file is rewritten in place every period, as camera snapshots and
+// figures feeds are: opened with truncate, then a new picture written in pieces over 400 ms. A
+// jittered period wavers by up to a tenth, as some feeds' do, so that the player's reads meet every
+// moment of the writing; an exact one keeps to the millisecond, as a timer's does, so that a retry
+// in step with it meets the same moment again and again. Runs on a thread of its own, so that the
+// test's grabs do not hold it back.
 class Feed : public QObject
 {
 public:
-    static constexpr int PeriodMs = 1500;
     static constexpr int Pieces = 8;
     static constexpr int PieceGapMs = 400 / Pieces;
 
-    explicit Feed(const QString &path)
+    explicit Feed(const QString &path, int periodMs = 1500, bool jittered = true)
         : m_path(path)
+        , m_periodMs(periodMs)
+        , m_jittered(jittered)
     {
         // two noisy 800x600 pictures of about 1.4 MB, told apart by a band
         for (int version = 0; version < 2; ++version) {
@@ -51,7 +56,10 @@ public:
             picture.save(&buffer, "PNG", 100);
         }
         moveToThread(&m_thread);
-        connect(&m_thread, &QThread::started, this, [this] { rewrite(); });
+        connect(&m_thread, &QThread::started, this, [this] {
+            m_clock.start();
+            rewrite();
+        });
     }
     ~Feed() override
     {
@@ -79,7 +87,13 @@ private:
             return;
         m_piece = 0;
         writePiece();
-        QTimer::singleShot(PeriodMs - PeriodMs / 10 + int(m_random.bounded(PeriodMs / 5)), this, [this] { rewrite(); });
+        if (!m_jittered) {
+            // from the feed's own start, so that the period does not drift with the timers' delays
+            m_next += m_periodMs;
+            QTimer::singleShot(qMax(qint64(0), m_next - m_clock.elapsed()), Qt::PreciseTimer, this, [this] { rewrite(); });
+            return;
+        }
+        QTimer::singleShot(m_periodMs - m_periodMs / 10 + int(m_random.bounded(m_periodMs / 5)), this, [this] { rewrite(); });
     }
     void writePiece()
     {
@@ -90,7 +104,7 @@ private:
         m_file.write(picture.mid(m_piece * step, step));
         m_file.flush();
         if (++m_piece < Pieces) {
-            QTimer::singleShot(PieceGapMs, this, [this] { writePiece(); });
+            QTimer::singleShot(PieceGapMs, Qt::PreciseTimer, this, [this] { writePiece(); });
             return;
         }
         m_file.close();
@@ -98,6 +112,10 @@ private:
     }
 
     QString m_path;
+    int m_periodMs;
+    bool m_jittered;
+    QElapsedTimer m_clock;
+    qint64 m_next = 0;
     QByteArray m_pictures[2];
     QThread m_thread;
     QFile m_file;
@@ -202,6 +220,90 @@ private slots:
             feed.rewrites(), feedStarts, longest, failureLines(QStringLiteral("b-cam.png")));
         QVERIFY2(feedStarts > 0 && longest <= 40, qPrintable(contentStartPaths(mainLog()).join(' ')));
         QVERIFY(failureLines(QStringLiteral("b-cam.png")) <= 1);
+        QVERIFY(m_player.quit());
+    }
+
+    // A picture rewritten in place with an exact period beside a good picture, 1 s an item, for
+    // 150 s: whatever the period, the picture starts in every 15 s of the run (no retry falls into
+    // step with the writer). Each period runs as a test of its own.
+    void exactFeedStartsInEvery15s_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::newRow("1.0s") << 1000;
+        QTest::newRow("1.5s") << 1500;
+        QTest::newRow("2.0s") << 2000;
+        QTest::newRow("3.0s") << 3000;
+    }
+
+    void exactFeedStartsInEvery15s()
+    {
+        QFETCH(int, period);
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("a-red.png")), Qt::red));
+        Feed feed(content(QStringLiteral("b-cam.png")), period, false);
+        QVERIFY(feed.start());
+        QVERIFY(m_player.start(content(), 1000));
+        letPass(150000);
+        const QDateTime end = QDateTime::currentDateTime();
+        const QList<ContentStart> starts = contentStarts(mainLog());
+        QVERIFY(!starts.isEmpty());
+        // from the first start of anything to the end of the run
+        QDateTime last = starts.first().at;
+        qint64 longest = 0;
+        int feedStarts = 0;
+        for (const ContentStart &start : starts) {
+            if (start.name != QLatin1String("b-cam.png"))
+                continue;
+            longest = qMax(longest, last.secsTo(start.at));
+            last = start.at;
+            ++feedStarts;
+        }
+        longest = qMax(longest, last.secsTo(end));
+        qInfo("%d rewrites every %d ms; the feed started %d times, at most %lld s apart; %d failure lines name it",
+            feed.rewrites(), period, feedStarts, longest, failureLines(QStringLiteral("b-cam.png")));
+        QVERIFY2(longest <= 15, qPrintable(contentStartPaths(mainLog()).join(' ')));
+        QVERIFY(m_player.quit());
+    }
+
+    // Two pictures and a one-page PDF, 1.5 s an item, the player on one busy core: the page is
+    // drawn well after its request has begun, and until it is, the picture before it stays. From
+    // the first picture on, the screen is never black over thirty starts of the page.
+    void pdfPageComesWithoutBlackOnABusyCore()
+    {
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("a-red.png")), Qt::red));
+        QVERIFY(PlayerWalk::writePicture(content(QStringLiteral("b-green.png")), Qt::green));
+        {
+            // a page of the window's shape, all blue, drawn at the size of the screen
+            QPdfWriter pdf(content(QStringLiteral("c-page.pdf")));
+            pdf.setPageSize(QPageSize(QSizeF(400, 300), QPageSize::Point));
+            pdf.setPageMargins(QMarginsF());
+            QPainter painter(&pdf);
+            painter.fillRect(painter.window(), Qt::blue);
+        }
+        BusyCore busyCore;
+        QVERIFY(busyCore.start());
+        QVERIFY(m_player.start(content(), 1500, {}, busyCore.wrapper()));
+        QStringList seen;
+        int black = 0;
+        int looks = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const QString page = QStringLiteral("c-page.pdf; Page: 0");
+        while (starts(page) < 30 && clock.elapsed() < 240000) {
+            const QString label = screenLabel();
+            if (seen.isEmpty() ? label == QLatin1String("red") || label == QLatin1String("green") : seen.last() != label)
+                seen << label;
+            if (!seen.isEmpty()) {
+                ++looks;
+                black += label == QLatin1String("black") ? 1 : 0;
+            }
+            QTest::qWait(20);
+        }
+        qInfo("%d looks over %lld ms, %d black; the page started %d times; seen: %s", looks, clock.elapsed(), black,
+            starts(page), qPrintable(seen.join(' ')));
+        QVERIFY(starts(page) >= 30);
+        QVERIFY(seen.contains(QLatin1String("blue")));
+        QCOMPARE(black, 0);
+        busyCore.stop();
         QVERIFY(m_player.quit());
     }
 
