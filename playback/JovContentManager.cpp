@@ -34,10 +34,10 @@ constexpr int BlankRecheckInterval = 1000;
 // the time taken as left of a video that runs to its end while its length is not known yet
 constexpr qint64 UnknownLengthLeftMs = 1000;
 
-// The failed-file memory compares its times with file times, so it keeps the wall clock's scale.
-qint64 now()
+// The failed-file memory compares the wall clock with file times, and waits on the monotonic one.
+JovFailedFiles::Time now()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return { QDateTime::currentMSecsSinceEpoch(), QDeadlineTimer::current().deadline() };
 }
 
 // What is on screen is timed on the monotonic clock: a clock set back or ahead changes no display time.
@@ -657,7 +657,7 @@ QSharedPointer<JovMediaInfo> JovContentManager::nextPlayable(const QSharedPointe
 {
     if (!checkRootReadable())
         return createBlankMediaInfo();
-    m_failedFiles.prune(now());
+    m_failedFiles.prune(now().steady);
     QSharedPointer<JovMediaInfo> node = getNextMediaInfo(mediaInfo);
     for (qsizetype passed = 0; !isPlayable(node); ++passed) {
         // more resting nodes in a row than have failed: the walk went round without a good one
@@ -688,7 +688,7 @@ bool JovContentManager::isPlayable(const QSharedPointer<JovMediaInfo> &mediaInfo
     if (mediaInfo->onlyOnce())
         return !hasFailed(mediaInfo);
     const QString key = failureKey(mediaInfo);
-    const qint64 time = now();
+    const JovFailedFiles::Time time = now();
     if (m_failedFiles.isResting(key, time))
         return false;
     QString reason;

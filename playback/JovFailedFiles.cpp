@@ -71,53 +71,50 @@ qint64 JovFailedFiles::spreadOf(const QString &key, qint64 backOff) const
     return backOff * qint64(qHash(key) % 1000) * m_spreadPercent / 100000;
 }
 
-bool JovFailedFiles::noteFailure(const QString &key, const QString &path, qint64 now)
+bool JovFailedFiles::noteFailure(const QString &key, const QString &path, Time now)
 {
     const Stamp stamp = stampOf(path);
-    const bool writing = !settled(stamp, now);
+    const bool writing = !settled(stamp, now.wall);
     auto entry = m_files.find(key);
     if (entry == m_files.end()) {
         entry = m_files.insert(key, Entry());
         entry->backOff = m_firstRetryMs;
-        entry->firstFailedAt = now;
+        entry->firstFailedAt = now.steady;
     } else if (!entry->passing && !writing && stamp == entry->stamp) {
         // tried because its back-off ran out, not because it changed
         entry->backOff = qMin(entry->backOff * 2, m_longestRetryMs);
     }
-    // a clock set back starts the count of a passing fault again
-    if (now < entry->firstFailedAt)
-        entry->firstFailedAt = now;
     entry->path = path;
     entry->stamp = stamp;
-    entry->failedAt = now;
-    entry->goneSince = 0;
+    entry->goneSince = -1;
     entry->passing = writing;
     // a passing fault is tried again once the file has kept still for the settle time, or at the
     // latest the settle time from now
-    entry->retryAt = entry->passing ? qBound(now, stamp.lastChange() + m_settleMs, now + m_settleMs)
-                                    : now + entry->backOff + spreadOf(key, entry->backOff);
-    const bool keptFailing = !writing || now - entry->firstFailedAt >= m_firstRetryMs;
+    entry->retryAt = now.steady
+        + (entry->passing ? qBound(qint64(0), stamp.lastChange() + m_settleMs - now.wall, m_settleMs)
+                          : entry->backOff + spreadOf(key, entry->backOff));
+    const bool keptFailing = !writing || now.steady - entry->firstFailedAt >= m_firstRetryMs;
     if (entry->logged || !keptFailing)
         return false;
     entry->logged = true;
     return true;
 }
 
-bool JovFailedFiles::isResting(const QString &key, qint64 now) const
+bool JovFailedFiles::isResting(const QString &key, Time now) const
 {
     const auto entry = m_files.constFind(key);
     if (entry == m_files.constEnd())
         return false;
-    // the back-off bounds every wait; a clock set back does not stretch it
-    if (now >= entry->retryAt || now < entry->failedAt)
+    // the back-off bounds every wait
+    if (now.steady >= entry->retryAt)
         return false;
     const Stamp stamp = stampOf(entry->path);
     if (entry->passing) {
-        const qint64 since = now - stamp.lastChange();
+        const qint64 since = now.wall - stamp.lastChange();
         return since < StillMs && since > -m_settleMs;
     }
     if (stamp != entry->stamp)
-        return !settled(stamp, now);
+        return !settled(stamp, now.wall);
     return true;
 }
 
@@ -131,27 +128,27 @@ bool JovFailedFiles::notePlayed(const QString &key)
     return logged;
 }
 
-void JovFailedFiles::prune(qint64 now)
+void JovFailedFiles::prune(qint64 steadyNow)
 {
-    if (now >= m_prunedAt && now - m_prunedAt < qMin(PruneEveryMs, m_longestRetryMs / 4))
+    if (m_prunedAt >= 0 && steadyNow - m_prunedAt < qMin(PruneEveryMs, m_longestRetryMs / 4))
         return;
-    m_prunedAt = now;
+    m_prunedAt = steadyNow;
     // a file put back soon keeps what is known of it, its line included
-    m_files.removeIf([this, now](QHash<QString, Entry>::iterator entry) {
+    m_files.removeIf([this, steadyNow](QHash<QString, Entry>::iterator entry) {
         if (QFileInfo::exists(entry->path)) {
-            entry->goneSince = 0;
+            entry->goneSince = -1;
             return false;
         }
-        if (entry->goneSince == 0 || now < entry->goneSince)
-            entry->goneSince = now;
-        return now - entry->goneSince >= m_longestRetryMs;
+        if (entry->goneSince < 0)
+            entry->goneSince = steadyNow;
+        return steadyNow - entry->goneSince >= m_longestRetryMs;
     });
 }
 
 void JovFailedFiles::clear()
 {
     m_files.clear();
-    m_prunedAt = 0;
+    m_prunedAt = -1;
 }
 
 } // namespace Pyra

@@ -17,11 +17,22 @@ namespace Pyra {
 // latest the settle time after the failure, for as long as it keeps being written (a feed rewritten
 // every second stays in the rotation, and no fixed retry period falls into step with its writer;
 // each such file costs a stat at each look and at most one try per turn),
-// and only when it has kept failing for the first retry time is it logged, once. Times are ms since the epoch, as file times
-// are. Files that have gone are forgotten after the longest retry time.
+// and only when it has kept failing for the first retry time is it logged, once. Files that have gone
+// are forgotten after the longest retry time.
+// Each look is taken at two clocks: the wall clock, in ms since the epoch, to compare with file
+// times, and a monotonic one for every wait, so that a clock set back or ahead stretches none.
 class JovFailedFiles
 {
 public:
+    struct Time
+    {
+        qint64 wall = 0;
+        qint64 steady = 0;
+        // one value for both, as the tests hand times in
+        Time(qint64 both) : wall(both), steady(both) { }
+        Time(qint64 wallMs, qint64 steadyMs) : wall(wallMs), steady(steadyMs) { }
+    };
+
     static constexpr qint64 FirstRetryMs = 30000;
     static constexpr qint64 LongestRetryMs = 600000;
     static constexpr qint64 SettleMs = 3000;
@@ -36,17 +47,17 @@ public:
     // Notes a failure of the file at path under key (a file may fail once per PDF page). True when it
     // is to be logged: the first failure of a damaged file, or of one that has kept failing while
     // it was written for the first retry time.
-    bool noteFailure(const QString &key, const QString &path, qint64 now);
+    bool noteFailure(const QString &key, const QString &path, Time now);
 
     // True while the file under key is to be passed over.
-    [[nodiscard]] bool isResting(const QString &key, qint64 now) const;
+    [[nodiscard]] bool isResting(const QString &key, Time now) const;
 
     // The file under key has played: it is forgotten. True when its failure had been logged.
     bool notePlayed(const QString &key);
 
     // Forgets the files that have been gone for the longest retry time; looks at most once a
     // second.
-    void prune(qint64 now);
+    void prune(qint64 steadyNow);
     void clear();
     [[nodiscard]] qsizetype size() const { return m_files.size(); }
     [[nodiscard]] bool contains(const QString &key) const { return m_files.contains(key); }
@@ -73,10 +84,10 @@ private:
         QString path;
         Stamp stamp; // at the last failure
         qint64 backOff = 0;
-        qint64 failedAt = 0; // the last failure
+        // on the monotonic clock
         qint64 retryAt = 0;
         qint64 firstFailedAt = 0; // the first failure since the file last played
-        qint64 goneSince = 0; // 0 while the file is there
+        qint64 goneSince = -1; // -1 while the file is there
         bool logged = false;
         bool passing = false; // the last failure came while the file was being written
     };
@@ -87,7 +98,7 @@ private:
     qint64 m_longestRetryMs;
     qint64 m_settleMs;
     int m_spreadPercent;
-    qint64 m_prunedAt = 0;
+    qint64 m_prunedAt = -1;
     QHash<QString, Entry> m_files;
 };
 

@@ -238,16 +238,25 @@ private slots:
         QVERIFY(files.noteFailure(path, path, now()));
     }
 
-    // A clock set back a day does not keep a file off the screen for a day.
-    void clockSetBack()
+    // The back-off runs on the monotonic clock: the wall clock set back a day or ahead a year
+    // neither stretches nor cuts it.
+    void wallClockJumps_data()
     {
+        QTest::addColumn<qint64>("jump");
+        QTest::newRow("a day back") << -24 * 3600 * 1000LL;
+        QTest::newRow("a year ahead") << 365 * 24 * 3600 * 1000LL;
+    }
+    void wallClockJumps()
+    {
+        QFETCH(qint64, jump);
         const QString path = oldFile(QStringLiteral("clock.png"));
         QVERIFY(!path.isEmpty());
         JovFailedFiles files(First, Longest, Settle, 0);
-        const qint64 failed = now();
-        QVERIFY(files.noteFailure(path, path, failed));
-        QVERIFY(files.isResting(path, failed + First - 1));
-        QVERIFY(!files.isResting(path, failed - 24 * 3600 * 1000));
+        const qint64 wall = now();
+        const qint64 steady = 5000;
+        QVERIFY(files.noteFailure(path, path, JovFailedFiles::Time(wall, steady)));
+        QVERIFY(files.isResting(path, JovFailedFiles::Time(wall + jump, steady + First - 1)));
+        QVERIFY(!files.isResting(path, JovFailedFiles::Time(wall + jump, steady + First)));
     }
 
     // Playing forgets a file and says whether its failure was logged. A file that has gone is
