@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QSharedMemory;
+namespace Pyra {
+class JovSharedBlock;
+}
 
 namespace Pyra {
 
@@ -19,7 +21,7 @@ class JovEndWatcher : public QObject
 {
     Q_OBJECT
 public:
-    JovEndWatcher(QSharedMemory *processIdBlock, const QString &socketPath, QObject *parent = nullptr);
+    JovEndWatcher(Pyra::JovSharedBlock *processIdBlock, const QString &socketPath, QObject *parent = nullptr);
     ~JovEndWatcher() override;
 
     // Whether the signals reach quitRequested (false when their pipe could not be made).

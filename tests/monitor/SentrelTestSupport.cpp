@@ -2,6 +2,7 @@
 
 #include "AppMain.h"
 #include "JovDefs.h"
+#include "JovSharedBlock.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <QTest>
 
 #include <cstring>
@@ -45,8 +45,8 @@ QString errorOutput(const QProcess *monitor)
 
 QString readCommandBlock()
 {
-    QSharedMemory block(AppMain::CommandBlockKey);
-    if (!block.attach(QSharedMemory::ReadOnly))
+    Pyra::JovSharedBlock block(AppMain::CommandBlockKey);
+    if (!block.attach(Pyra::JovSharedBlock::ReadOnly))
         return QString();
     block.lock();
     const char *data = static_cast<const char *>(block.constData());
@@ -58,8 +58,8 @@ QString readCommandBlock()
 
 bool writeCommandBlock(const QString &text)
 {
-    QSharedMemory block(AppMain::CommandBlockKey);
-    if (!block.attach(QSharedMemory::ReadWrite))
+    Pyra::JovSharedBlock block(AppMain::CommandBlockKey);
+    if (!block.attach())
         return false;
     block.lock();
     const QByteArray bytes = text.toLocal8Bit();
@@ -73,8 +73,8 @@ bool writeCommandBlock(const QString &text)
 
 qint64 readMonitorPid()
 {
-    QSharedMemory block(MonitorPidKey);
-    if (!block.attach(QSharedMemory::ReadOnly))
+    Pyra::JovSharedBlock block(MonitorPidKey);
+    if (!block.attach(Pyra::JovSharedBlock::ReadOnly))
         return 0;
     qint64 pid = 0;
     block.lock();
@@ -144,7 +144,7 @@ void removeLeftoverMonitorBlocks()
                              Pyra::JovDefs::ApplicationId + QStringLiteral(".WID000000001.pid") };
     for (const QString &key : keys) {
         // the last detach of a block nobody holds removes it
-        QSharedMemory block(key);
+        Pyra::JovSharedBlock block(key);
         if (block.attach())
             block.detach();
     }
