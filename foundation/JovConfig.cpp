@@ -2081,8 +2081,10 @@ bool JovConfig::writeBeforeQuit(QString *message)
             if (trouble != Trouble::Other)
                 why = JovDatabase::troubleText(trouble, QString());
         }
-        // what the database holds of this window no longer counts once the file is gone
-        const bool gone = !QFileInfo::exists(getDataBaseFilePath()) || databaseFileReplaced(getDataBaseFilePath());
+        // what the database holds of this window no longer counts once the file is gone, nor is
+        // known when its row was never read
+        const bool gone = !QFileInfo::exists(getDataBaseFilePath()) || databaseFileReplaced(getDataBaseFilePath())
+            || !rowRead();
         const QStringList unsaved = gone ? QStringList() : unsavedSettings();
         if (gone)
             *message = tr("%1. None of this window's settings were saved.").arg(why);

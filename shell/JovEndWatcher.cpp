@@ -25,7 +25,7 @@ namespace Pyra {
 namespace {
 
 // What a sudden end releases; set while the watcher lives.
-std::atomic<Pyra::JovSharedBlock *> g_processIdBlock { nullptr };
+std::atomic<JovSharedBlock *> g_processIdBlock { nullptr };
 QByteArray g_socketPath;
 std::atomic<xcb_connection_t *> g_display { nullptr };
 std::atomic<bool> g_ending { false };
@@ -41,7 +41,7 @@ std::atomic<bool> g_ending { false };
         QCoreApplication::translate("Pyra::JovEndWatcher", "The connection to the display broke; Vistrela ends."));
     // the process ends here, so the block is never used again: its last detach also removes it
     // and its lock
-    if (Pyra::JovSharedBlock *block = g_processIdBlock.exchange(nullptr))
+    if (JovSharedBlock *block = g_processIdBlock.exchange(nullptr))
         block->detach();
     if (!g_socketPath.isEmpty())
         ::unlink(g_socketPath.constData());
@@ -55,7 +55,7 @@ int onDisplayIoError(Display *)
 
 } // namespace
 
-JovEndWatcher::JovEndWatcher(Pyra::JovSharedBlock *processIdBlock, const QString &socketPath, QObject *parent)
+JovEndWatcher::JovEndWatcher(JovSharedBlock *processIdBlock, const QString &socketPath, QObject *parent)
     : QObject(parent)
 {
     g_socketPath = QFile::encodeName(socketPath);

@@ -2,6 +2,8 @@
 
 #include "AppMain.h"
 #include "JovDefs.h"
+#include "JovIpcClient.h"
+#include "JovIpcCommand.h"
 #include "JovSharedBlock.h"
 
 #include <QDate>
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
@@ -148,6 +152,34 @@ void removeLeftoverMonitorBlocks()
         if (block.attach())
             block.detach();
     }
+}
+
+bool answers(const QString &windowId)
+{
+    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
+    client.setReplyTimeout(2000);
+    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
+    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
+    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
+    QElapsedTimer clock;
+    clock.start();
+    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    return !received.isEmpty();
+}
+
+QStringList storedTargets()
+{
+    QSettings settings(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")), QSettings::IniFormat);
+    QStringList ids;
+    const int size = settings.beginReadArray(QStringLiteral("TargetInfo"));
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        ids << settings.value(QStringLiteral("WId")).toString();
+    }
+    settings.endArray();
+    ids.sort();
+    return ids;
 }
 
 QList<PlayerProcess> playerProcesses()

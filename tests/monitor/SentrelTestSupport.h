@@ -43,6 +43,12 @@ struct MonitorWindow
 // Player processes of this build tree started in this test's environment (same TMPDIR).
 [[nodiscard]] QList<PlayerProcess> playerProcesses();
 
+// Whether the window's server answers a GET_RUNNING within about 3 s.
+[[nodiscard]] bool answers(const QString &windowId);
+
+// The window ids of the monitor's settings file, sorted.
+[[nodiscard]] QStringList storedTargets();
+
 class Processes
 {
 public:

@@ -2,15 +2,12 @@
 // shown under Xvfb, ticks the real player's window with Include All (xdotool); a signal ends it; the
 // monitor started again monitors that window and starts it again after the player is killed.
 #include "JovConfig.h"
-#include "JovIpcClient.h"
-#include "JovIpcCommand.h"
 #include "SentrelTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QtTest>
 
 #include <signal.h>
@@ -23,20 +20,6 @@ const QString MainId = QStringLiteral("WID000000001");
 // The Include All button, the first of the tool bar, from the window's upper-left corner.
 const QPoint IncludeAllButton(22, 22);
 
-bool answers(const QString &windowId)
-{
-    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
-    client.setReplyTimeout(2000);
-    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
-    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
-    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
-        QTest::qWait(20);
-    return !received.isEmpty();
-}
-
 bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
@@ -48,20 +31,6 @@ bool click(const QPoint &point)
 {
     return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
         QStringLiteral("click"), QStringLiteral("1") });
-}
-
-// The window ids of the monitor's settings file.
-QStringList storedTargets()
-{
-    QSettings settings(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")), QSettings::IniFormat);
-    QStringList ids;
-    const int size = settings.beginReadArray(QStringLiteral("TargetInfo"));
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        ids << settings.value(QStringLiteral("WId")).toString();
-    }
-    settings.endArray();
-    return ids;
 }
 
 } // namespace

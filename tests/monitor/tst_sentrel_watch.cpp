@@ -2,8 +2,6 @@
 // settings database is away while the monitor starts, and a watched player stops (SIGSTOP).
 #include "Config.h"
 #include "JovConfig.h"
-#include "JovIpcClient.h"
-#include "JovIpcCommand.h"
 #include "JovSubWindowItemModel.h"
 #include "JovWindowManager.h"
 #include "ProcessInfo.h"
@@ -13,58 +11,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QtTest>
 
 #include <signal.h>
-#include <unistd.h>
 
 using namespace SentrelTest;
 
 namespace {
 
 const QString MainId = QStringLiteral("WID000000001");
-
-bool answers(const QString &windowId)
-{
-    Pyra::JovIpcClient client(QStringLiteral("JovServer_") + windowId);
-    client.setReplyTimeout(2000);
-    QSignalSpy received(&client, &Pyra::JovIpcClient::recieved);
-    QSignalSpy failed(&client, &Pyra::JovIpcClient::errorOccured);
-    client.send(Pyra::JovIpcCommand::createCommandText({ windowId, Pyra::JovIpcCommand::Cmd_GetRunning, QString() }));
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
-        QTest::qWait(20);
-    return !received.isEmpty();
-}
-
-// The window ids of the monitor's settings file.
-QStringList storedTargets()
-{
-    QSettings settings(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")), QSettings::IniFormat);
-    QStringList ids;
-    const int size = settings.beginReadArray(QStringLiteral("TargetInfo"));
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        ids << settings.value(QStringLiteral("WId")).toString();
-    }
-    settings.endArray();
-    ids.sort();
-    return ids;
-}
-
-// The process's CPU time so far (user and system), in clock ticks; -1 when it cannot be read.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // the fields after the program name, which may hold spaces, in parentheses
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
-}
 
 int openFiles(qint64 pid)
 {
@@ -120,15 +75,18 @@ void TestSentrelWatch::cleanup()
 void TestSentrelWatch::listOutlivesADatabaseAwayAtStart()
 {
     // the main window's row and a sub window's, made as the player makes them
-    Pyra::JovConfig record;
-    record.setDirPath(dataFolder());
-    QVERIFY(record.load());
-    Pyra::JovWindowManager windows(nullptr, &record);
-    windows.addNewSubWindowItem(false);
-    windows.loadSubWindowConfigs();
-    Pyra::JovSubWindowItemModel *model = windows.subWindowItemModel();
-    QTRY_COMPARE(model->itemCount(), 1);
-    const QString subId = model->index(0, 0).data(Pyra::JovSubWindowItemModel::WidRole).toString();
+    QString subId;
+    {
+        Pyra::JovConfig record;
+        record.setDirPath(dataFolder());
+        QVERIFY(record.load());
+        Pyra::JovWindowManager windows(nullptr, &record);
+        windows.addNewSubWindowItem(false);
+        windows.loadSubWindowConfigs();
+        Pyra::JovSubWindowItemModel *model = windows.subWindowItemModel();
+        QTRY_COMPARE(model->itemCount(), 1);
+        subId = model->index(0, 0).data(Pyra::JovSubWindowItemModel::WidRole).toString();
+    }
     tickWindows({ MainId, subId });
     const QStringList both = QStringList { MainId, subId };
     QCOMPARE(storedTargets(), both);
@@ -162,9 +120,9 @@ void TestSentrelWatch::listOutlivesADatabaseAwayAtStart()
     QCOMPARE(storedTargets(), both);
 }
 
-// The watched player stops (SIGSTOP) long enough for its queue of connections to fill: the monitor
-// says once that it does not answer and once that it answers again, spends next to no CPU time and
-// keeps no more files open. VISTRELA_STOPPED_PLAYER_SECONDS sets how long (70 s by default).
+// The watched player stops (SIGSTOP) until its queue of connections has been full for a while (about
+// a minute of probes fills it; at most 150 s): the monitor says once that it does not answer and
+// once that it answers again, spends next to no CPU time and keeps no more files open.
 void TestSentrelWatch::stoppedPlayerCostsNothing()
 {
     QProcess *player = m_processes.startPlayer({ QStringLiteral("--withoutSplashScreen") });
@@ -177,29 +135,31 @@ void TestSentrelWatch::stoppedPlayerCostsNothing()
 
     const qint64 monitorPid = monitor->processId();
     const int filesBefore = openFiles(monitorPid);
-    const qint64 ticksBefore = cpuTicks(monitorPid);
-    QVERIFY(filesBefore > 0 && ticksBefore >= 0);
-    const qint64 stoppedMs = qEnvironmentVariableIntValue("VISTRELA_STOPPED_PLAYER_SECONDS") > 0
-        ? qEnvironmentVariableIntValue("VISTRELA_STOPPED_PLAYER_SECONDS") * 1000LL
-        : 70000;
+    const qint64 cpuBefore = TestSupport::cpuMs(monitorPid);
+    QVERIFY(filesBefore > 0 && cpuBefore >= 0);
+    const QString silent = QStringLiteral("Vistrela (WID000000001) does not answer.");
+    const QString again = QStringLiteral("Vistrela (WID000000001) answers again.");
+    constexpr qint64 StoppedAtMostMs = 150000;
+    constexpr qint64 AfterSilentMs = 15000;
     QElapsedTimer clock;
     clock.start();
     QVERIFY(::kill(pid_t(player->processId()), SIGSTOP) == 0);
     int mostFiles = filesBefore;
-    while (clock.elapsed() < stoppedMs) {
+    qint64 silentAt = -1;
+    while (clock.elapsed() < StoppedAtMostMs && (silentAt < 0 || clock.elapsed() < silentAt + AfterSilentMs)) {
         mostFiles = qMax(mostFiles, openFiles(monitorPid));
+        if (silentAt < 0 && monitorLog().contains(silent))
+            silentAt = clock.elapsed();
         QTest::qWait(500);
     }
-    const qint64 ticks = cpuTicks(monitorPid) - ticksBefore;
-    const double share = double(ticks) / double(::sysconf(_SC_CLK_TCK)) / (double(clock.elapsed()) / 1000.0);
+    const double share = double(TestSupport::cpuMs(monitorPid) - cpuBefore) / double(clock.elapsed());
     qInfo("monitor with a stopped player for %lld ms: %.3f of a core, open files %d before, %d at most", clock.elapsed(),
         share, filesBefore, mostFiles);
     QVERIFY(::kill(pid_t(player->processId()), SIGCONT) == 0);
     QVERIFY2(share <= 0.05, qPrintable(QString::number(share)));
     QVERIFY2(mostFiles <= filesBefore + 5, qPrintable(QString::number(mostFiles)));
+    QVERIFY2(silentAt >= 0, qPrintable(monitorLog()));
     QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
-    const QString silent = QStringLiteral("Vistrela (WID000000001) does not answer.");
-    const QString again = QStringLiteral("Vistrela (WID000000001) answers again.");
     QTRY_COMPARE_WITH_TIMEOUT(monitorLog().count(again), 1, 15000);
     QCOMPARE(monitorLog().count(silent), 1);
     // a stopped window is not one to start again: the same process goes on

@@ -3,6 +3,8 @@
 // What the walk tests share: the player's window and settings, its screen told by colours, its log
 // and CPU time, and a busy core to run it on.
 
+#include "TestSupport.h"
+
 #include <QColor>
 #include <QList>
 #include <QRect>
@@ -45,8 +47,7 @@ void showLogIfFailed();
 // Lines that name the file.
 [[nodiscard]] int linesNaming(const QStringList &lines, const QString &name);
 
-// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
-[[nodiscard]] qint64 cpuMs(qint64 pid);
+using TestSupport::cpuMs;
 
 // The player program (VISTRELA_PROGRAM of the test target) walking a folder, run as an ordinary
 // user (see PlayerProcess::startAsOrdinaryUser); killed when it goes.

@@ -23,7 +23,7 @@ using namespace PlayerProcess;
 
 namespace {
 
-const QString MainId = JovConfig::CONFIG_ID_MAIN;
+const QString MainId = QStringLiteral("WID000000001");
 
 QString databasePath()
 {
@@ -124,14 +124,17 @@ private slots:
     {
         QFETCH(bool, deleted);
         QFETCH(bool, byQuit);
-        JovConfig record;
-        record.setDirPath(dataFolder());
-        QVERIFY(record.load());
-        JovWindowManager windows(nullptr, &record);
-        windows.addNewSubWindowItem(false);
-        windows.loadSubWindowConfigs();
-        QTRY_COMPARE(windows.subWindowItemModel()->itemCount(), 1);
-        const QString subId = windows.subWindowItemModel()->index(0, 0).data(JovSubWindowItemModel::WidRole).toString();
+        QString subId;
+        {
+            JovConfig record;
+            record.setDirPath(dataFolder());
+            QVERIFY(record.load());
+            JovWindowManager windows(nullptr, &record);
+            windows.addNewSubWindowItem(false);
+            windows.loadSubWindowConfigs();
+            QTRY_COMPARE(windows.subWindowItemModel()->itemCount(), 1);
+            subId = windows.subWindowItemModel()->index(0, 0).data(JovSubWindowItemModel::WidRole).toString();
+        }
         QCOMPARE(rowCount(subId), 1);
 
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()), { QStringLiteral("--id"), subId });
@@ -158,15 +161,14 @@ private slots:
     // and QUIT ends it within 12 s, with one line on its error output that names the holder.
     void heldDatabaseQuitEndsInTime()
     {
-        JovConfig record;
-        record.setDirPath(dataFolder());
-        QVERIFY(record.load());
+        QVERIFY(prepareMainWindow(QDir(m_dir.path()), QRect(100, 100, 400, 300), 5000));
         m_holder = new QProcess(this);
         m_holder->start(QStringLiteral(JOVDATABASE_WRITER), { databasePath(), QStringLiteral("hold") });
         QVERIFY(m_holder->waitForReadyRead(20000));
         QCOMPARE(m_holder->readLine().trimmed(), QByteArray("locked"));
 
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()));
+        // the server answers once the first read has given up
         QVERIFY(waitForServer(MainId, 60000));
         QCOMPARE(request(MainId, JovIpcCommand::Cmd_SetRect, text(QRect(60, 70, 400, 300))), JovIpcCommand::Param_ACT);
         QElapsedTimer clock;

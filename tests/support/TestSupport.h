@@ -31,4 +31,7 @@ struct ProcessEntry
 // Running processes of the given executable that share this test's TMPDIR, from /proc.
 [[nodiscard]] QList<ProcessEntry> processesOf(const QString &program);
 
+// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
+[[nodiscard]] qint64 cpuMs(qint64 pid);
+
 } // namespace TestSupport
