@@ -2830,8 +2830,10 @@ bool JovConfig::save(QString *message)
 
 bool JovConfig::saveToDataBase(QString *message)
 {
-    // a vanished database is made again from the record: the settings in memory are the user's
-    return writeColumns(JovDatabase::columnNames(), true, message);
+    // a vanished database is made again from the record: the settings in memory are the user's; a
+    // sub window's row deleted from a table that stays was deleted on purpose and stays so
+    const bool insert = !validateAsSubId(m_id) || m_pendingInsert;
+    return writeColumns(JovDatabase::columnNames(), insert, message);
 }
 
 void JovConfig::retryReadLater(bool createIfMissing, bool force)

@@ -47,11 +47,6 @@ QString request(const QString &windowId, const QString &command)
     return received.isEmpty() ? QString() : Pyra::JovIpcCommand::parse(received.first().at(0).toString()).parameter;
 }
 
-bool answers(const QString &windowId)
-{
-    return !request(windowId, Pyra::JovIpcCommand::Cmd_GetRunning).isEmpty();
-}
-
 // Whether the player's settings database holds a row of that window, on a connection of its own.
 bool hasRow(const QString &windowId)
 {

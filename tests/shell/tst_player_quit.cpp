@@ -3,8 +3,6 @@
 // costs the quit at most its wait, and the quit says in one line why nothing was saved.
 #include "JovConfig.h"
 #include "JovIpcCommand.h"
-#include "JovSubWindowItemModel.h"
-#include "JovWindowManager.h"
 #include "PlayerProcess.h"
 
 #include <QDir>
@@ -124,17 +122,12 @@ private slots:
     {
         QFETCH(bool, deleted);
         QFETCH(bool, byQuit);
-        QString subId;
-        {
-            JovConfig record;
-            record.setDirPath(dataFolder());
-            QVERIFY(record.load());
-            JovWindowManager windows(nullptr, &record);
-            windows.addNewSubWindowItem(false);
-            windows.loadSubWindowConfigs();
-            QTRY_COMPARE(windows.subWindowItemModel()->itemCount(), 1);
-            subId = windows.subWindowItemModel()->index(0, 0).data(JovSubWindowItemModel::WidRole).toString();
-        }
+        // the main window's row, and a sub window's as another program (or the main window) makes it
+        JovConfig record;
+        record.setDirPath(dataFolder());
+        QVERIFY(record.load());
+        const QString subId = QStringLiteral("WID000000011");
+        QVERIFY(execute(QStringLiteral("INSERT INTO AppConfig_TBL (Id, Enabled, Name) VALUES (:Id, 1, 'Sub')"), subId));
         QCOMPARE(rowCount(subId), 1);
 
         QProcess *player = startPlayer(m_players, QDir(m_dir.path()), { QStringLiteral("--id"), subId });
