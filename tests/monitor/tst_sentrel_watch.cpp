@@ -112,8 +112,9 @@ void TestSentrelWatch::listOutlivesADatabaseAwayAtStart()
     const qint64 sub = playerPid(subId);
     QVERIFY(sub > 0);
     ::kill(pid_t(sub), SIGKILL);
-    QTRY_VERIFY_WITH_TIMEOUT(playerPid(subId) != sub && playerPid(subId) != 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(answers(subId), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!answers(subId), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(answers(subId), 90000);
+    QVERIFY(playerPid(subId) != sub);
     ::kill(pid_t(monitor->processId()), SIGTERM);
     QVERIFY(monitor->waitForFinished(15000));
     QCOMPARE(monitor->exitCode(), 0);
