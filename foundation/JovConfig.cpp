@@ -1976,11 +1976,13 @@ void JovConfig::remakeRow()
 void JovConfig::noteWriteFailed(JovDatabase::Trouble trouble, const QString &detail)
 {
     using Trouble = JovDatabase::Trouble;
-    if (m_writeTrouble == Trouble::None)
+    const bool firstFailure = m_writeTrouble == Trouble::None;
+    if (firstFailure)
         m_troubleSince.start();
     m_writeTrouble = trouble;
     // a held database waits a second; a disk that does not take the write waits longer each time
-    m_writeRetryMs = trouble == Trouble::Held ? WriteRetryFirstMs : qMin(m_writeRetryMs * 2, WriteRetryLongestMs);
+    m_writeRetryMs = firstFailure || trouble == Trouble::Held ? WriteRetryFirstMs
+                                                              : qMin(m_writeRetryMs * 2, WriteRetryLongestMs);
     if (m_writeRetryTimer && !m_quitting && m_writeRetryTimer->interval() != m_writeRetryMs)
         m_writeRetryTimer->setInterval(m_writeRetryMs);
     // the quit says itself what it could not save, and promises nothing
@@ -2041,28 +2043,48 @@ QStringList JovConfig::unsavedSettings() const
     return unsaved;
 }
 
+int JovConfig::busyWaitMs() const
+{
+    if (!m_quitting)
+        return JovDatabase::BusyTimeoutMs;
+    return int(qBound(qint64(0), m_quitDeadline.remainingTime(), qint64(JovDatabase::BusyTimeoutMs)));
+}
+
 bool JovConfig::writeBeforeQuit(QString *message)
 {
     using Trouble = JovDatabase::Trouble;
     m_quitting = true;
+    m_quitDeadline.setRemainingTime(QuitWaitMs);
     if (m_writeRetryTimer)
         m_writeRetryTimer->stop();
     stopReadRetry();
     QString text;
     if (!rowRead())
         readFromDataBase(&text, false, false, nullptr, true);
-    // the whole row: whatever waits, and the file made again when it went
+    // every column: the write keeps what others changed since this window's read, so only this
+    // window's changes go in; the row is made again only where the file or its table went
     const QStringList columns = JovDatabase::columnNames();
-    const bool insert = true;
+    const bool insert = m_pendingInsert;
     bool saved = writeColumns(columns, insert, &text);
-    if (!saved && m_writeTrouble == Trouble::Held)
+    if (!saved && m_writeTrouble == Trouble::Held && busyWaitMs() > 0)
         saved = writeColumns(columns, insert, &text, true);
     if (saved)
         return true;
+    // a row deleted on purpose is not this window's to keep
+    if (m_writeTrouble == Trouble::None && rowRead() && !m_pendingInsert && m_writeFoundNoRow)
+        return true;
     if (message) {
-        const QString why = m_writeTrouble == Trouble::None ? text : JovDatabase::troubleText(m_writeTrouble, text);
-        // what the database holds of this window no longer counts once the file is gone
-        const bool gone = !QFileInfo::exists(getDataBaseFilePath()) || databaseFileReplaced(getDataBaseFilePath());
+        // a read that never came says nothing of its own: the database tells why
+        QString why = text;
+        if (m_writeTrouble == Trouble::None && !rowRead()) {
+            const Trouble trouble = JovDatabase::troubleOf(getDataBaseFilePath(), false, QString());
+            if (trouble != Trouble::Other)
+                why = JovDatabase::troubleText(trouble, QString());
+        }
+        // what the database holds of this window no longer counts once the file is gone, nor is
+        // known when its row was never read
+        const bool gone = !QFileInfo::exists(getDataBaseFilePath()) || databaseFileReplaced(getDataBaseFilePath())
+            || !rowRead();
         const QStringList unsaved = gone ? QStringList() : unsavedSettings();
         if (gone)
             *message = tr("%1. None of this window's settings were saved.").arg(why);
@@ -2074,6 +2096,39 @@ bool JovConfig::writeBeforeQuit(QString *message)
     return false;
 }
 
+JovConfig::StoreStep JovConfig::storeStep(const StoreCase &look)
+{
+    using Access = JovDatabase::Access;
+    const bool gone = look.access == Access::Missing || look.access == Access::NoTable;
+    switch (look.row) {
+    case RowLook::NotYet:
+        // the window neither draws nor answers while its thread waits for a held file
+        if (look.access == Access::Held && !look.wait)
+            return StoreStep::ReadLater;
+        if (look.access == Access::NotADatabase)
+            return StoreStep::WaitForChange;
+        // a copy being put back in place is neither adopted nor written into
+        if (look.access == Access::NoTable && look.beingWritten)
+            return StoreStep::ReadLater;
+        if (gone && !look.createIfMissing)
+            return StoreStep::Remake;
+        return StoreStep::Read;
+    case RowLook::Found:
+        return StoreStep::Apply;
+    case RowLook::Failed:
+        return StoreStep::ReadLater;
+    case RowLook::Missing:
+        break;
+    }
+    // the row went with the file or the table it was in, which another window may have made again
+    if (!look.createIfMissing && look.rowGoneWithFile && look.rowRead)
+        return StoreStep::Remake;
+    // a sub window's row is made by the main window; one that is gone was deleted and stays so
+    if (!look.createIfMissing || look.sub)
+        return StoreStep::LeaveMissing;
+    return StoreStep::Insert;
+}
+
 bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QString *message, bool wait,
     JovDatabase::Trouble *trouble, bool *wholeRow)
 {
@@ -2082,6 +2137,7 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     using Access = JovDatabase::Access;
     *trouble = Trouble::None;
     *wholeRow = false;
+    m_writeFoundNoRow = false;
     const QString unread
         = tr("The settings have not been read from the database yet, so they were not saved.");
     // a write while a read is being applied would store a mix of the row and what came before it
@@ -2109,16 +2165,18 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     // a file that is no database is not written over: it may be one that can still be mended
     if (access == Access::NotADatabase)
         return failed(Trouble::NotADatabase, QString());
+    // nor is one without the table that another program is still writing
+    if (access == Access::NoTable && JovDatabase::beingWritten(path))
+        return failed(Trouble::Held, QString());
     // a removed folder is made again with the database
     if (!QDir().mkpath(dirPath()))
         return failed(JovDatabase::troubleOf(path, false, QString()), QString());
     QSqlDatabase db = getDataBaseObject();
     if (!db.isOpen() && !db.open())
         return failed(JovDatabase::troubleOf(path, false, db.lastError().nativeErrorCode()), db.lastError().text());
-    if (!wait)
-        JovDatabase::setBusyTimeout(db, ShortBusyWaitMs);
+    JovDatabase::setBusyTimeout(db, wait ? busyWaitMs() : ShortBusyWaitMs);
     const auto restoreBusyTimeout = qScopeGuard([&] {
-        if (!wait && db.isOpen())
+        if (db.isOpen())
             JovDatabase::setBusyTimeout(db, JovDatabase::BusyTimeoutMs);
     });
     bool tableMade = false;
@@ -2128,8 +2186,9 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
         db.close();
         return failed(JovDatabase::troubleOf(path, false, QString()), text);
     }
-    // the row went with the file or its table: the record holds all of it
-    const bool remade = tableMade || databaseFileReplaced(path);
+    // the row went with the file or its table (made again here or by another window): the record
+    // holds all of it
+    const bool remade = tableMade || databaseFileReplaced(path) || m_tableGone;
 
     JovDatabase::RowWrite write;
     write.values = values;
@@ -2138,6 +2197,8 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     write.seen = m_seenRow;
     if (insertWhenMissing || remade)
         write.rowWhenMissing = getMappedParams();
+    if (wait)
+        JovDatabase::setBusyTimeout(db, busyWaitMs());
     if (!JovDatabase::writeRow(write, db, &text)) {
         // values that never came from the row must not replace what it holds
         if (write.unread) {
@@ -2147,6 +2208,7 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
         }
         // a row deleted from a table that stays is gone on purpose: only the full save makes it again
         if (write.missing) {
+            m_writeFoundNoRow = true;
             if (message)
                 *message = text;
             return false;
@@ -2158,6 +2220,7 @@ bool JovConfig::writeRow(const QVariantMap &values, bool insertWhenMissing, QStr
     // what others wrote since stays unseen until the next read, which the changed file brings and
     // which applies it here; until then later writes keep it too
     if (write.inserted) {
+        m_tableGone = false;
         if (remade && !m_seenRow.isEmpty()) {
             qWarning().noquote() << tr("The settings database was removed; it was made again with this window's settings.");
             JovLog::warn(tr("The settings database was removed; it was made again with this window's settings."));
@@ -2455,30 +2518,39 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
             *outcome = RowRead::Done;
         return true;
     }
-    // the window neither draws nor answers while this thread waits: a file another process holds is
-    // read again shortly
-    const JovDatabase::Access access = JovDatabase::accessNow(db.databaseName());
-    if (!wait && access == JovDatabase::Access::Held) {
-        if (message)
-            *message = tr("The database of the config cannot be read at the moment; it is read again shortly.");
+    StoreCase look;
+    look.access = JovDatabase::accessNow(db.databaseName());
+    look.beingWritten = look.access == JovDatabase::Access::NoTable && JovDatabase::beingWritten(db.databaseName());
+    look.rowRead = rowRead();
+    look.createIfMissing = createIfMissing;
+    look.wait = wait;
+    switch (storeStep(look)) {
+    case StoreStep::ReadLater:
+        if (message) {
+            *message = look.beingWritten
+                ? tr("The settings database is being written by another program; it is read once that is done.")
+                : tr("The database of the config cannot be read at the moment; it is read again shortly.");
+        }
+        // what a look found gone stays so until the file keeps still
+        m_tableGone = m_tableGone || (look.beingWritten && !createIfMissing);
         retryReadLater(createIfMissing, force);
         return false;
-    }
-    // read again when the file changes, which the watch on it tells
-    if (access == JovDatabase::Access::NotADatabase) {
+    case StoreStep::WaitForChange:
+        // read again when the file changes, which the watch on it tells
         if (message)
             *message = tr("The settings file %1 is not a database.").arg(db.databaseName());
         stopReadRetry();
         return false;
-    }
-    // the file or its table is gone: the record holds the row, and puts it back
-    const bool gone = access == JovDatabase::Access::Missing || access == JovDatabase::Access::NoTable;
-    if (gone && !createIfMissing) {
+    case StoreStep::Remake:
+        // the file or its table is gone: the record holds the row, and puts it back
+        m_tableGone = true;
         if (message)
             *message = tr("The settings database was removed; it is made again with this window's settings.");
         stopReadRetry();
         remakeRow();
         return false;
+    default:
+        break;
     }
 
     if (!db.isOpen() && !db.open()) {
@@ -2487,7 +2559,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         retryReadLater(createIfMissing, force);
         return false;
     }
-    JovDatabase::setBusyTimeout(db, wait ? JovDatabase::BusyTimeoutMs : ShortBusyWaitMs);
+    JovDatabase::setBusyTimeout(db, wait ? busyWaitMs() : ShortBusyWaitMs);
     if (createIfMissing && !createDataBase(message)) {
         retryReadLater(createIfMissing, force);
         return false;
@@ -2501,30 +2573,33 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
     bool found = false;
     bool failed = false;
     const QVariantMap row = JovDatabase::loadAndGetParamsFromDataBase(db, id, message, &found, &failed);
-    if (!found) {
-        // a read that failed says nothing about the row: never create or migrate over it
-        if (failed) {
+    look.row = found ? RowLook::Found : failed ? RowLook::Failed : RowLook::Missing;
+    look.rowGoneWithFile = databaseFileReplaced(db.databaseName()) || m_tableGone;
+    look.sub = sub;
+    const StoreStep step = storeStep(look);
+    if (step != StoreStep::Apply) {
+        if (outcome && !failed)
+            *outcome = RowRead::Missing;
+        switch (step) {
+        case StoreStep::ReadLater:
+            // a read that failed says nothing about the row: never create or migrate over it
             db.close();
             retryReadLater(createIfMissing, force);
             return false;
-        }
-        if (outcome)
-            *outcome = RowRead::Missing;
-        // the row went with the file it was in: the record puts it back
-        if (!createIfMissing && databaseFileReplaced(db.databaseName()) && rowRead()) {
+        case StoreStep::Remake:
             db.close();
             stopReadRetry();
             remakeRow();
             return false;
-        }
-        // a sub window's row is made by the main window; one that is gone was deleted and stays so
-        if (!createIfMissing || sub) {
+        case StoreStep::LeaveMissing:
             db.close();
             stopReadRetry();
             m_rowMissing = sub;
             if (sub && message)
                 *message = tr("The settings of the sub window %1 do not exist.").arg(id);
             return false;
+        default:
+            break;
         }
         if (id == CONFIG_ID_MAIN)
             loadFromFile();
@@ -2536,6 +2611,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
             return false;
         }
         stopReadRetry();
+        m_tableGone = false;
         m_databaseFileStamp = fileStamp;
         m_databaseFileIdentity = JovDatabase::fileIdentity(db.databaseName());
         m_seenRow = newRow;
@@ -2545,6 +2621,7 @@ bool JovConfig::readFromDataBase(QString *message, bool createIfMissing, bool fo
         return true;
     }
     m_rowMissing = false;
+    m_tableGone = false;
     if (outcome)
         *outcome = RowRead::Done;
 
@@ -2753,8 +2830,10 @@ bool JovConfig::save(QString *message)
 
 bool JovConfig::saveToDataBase(QString *message)
 {
-    // a vanished database is made again from the record: the settings in memory are the user's
-    return writeColumns(JovDatabase::columnNames(), true, message);
+    // a vanished database is made again from the record: the settings in memory are the user's; a
+    // sub window's row deleted from a table that stays was deleted on purpose and stays so
+    const bool insert = !validateAsSubId(m_id) || m_pendingInsert;
+    return writeColumns(JovDatabase::columnNames(), insert, message);
 }
 
 void JovConfig::retryReadLater(bool createIfMissing, bool force)

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
@@ -397,9 +398,36 @@ public:
     // Why the pending write waits; None while saving works.
     [[nodiscard]] JovDatabase::Trouble writeTrouble() const { return m_writeTrouble; }
     // The last chance to store (the process ends): stops every retry, reads the row when it never could,
-    // then writes the whole row, waiting for a held database as long as the busy timeout. On failure
-    // the message says why and which settings were not saved.
+    // then writes what this window changed, waiting for a held database QuitWaitMs in all. A row
+    // deleted while the file and its table stayed is not made again; a removed file or table is. On
+    // failure the message says why and which settings were not saved.
     bool writeBeforeQuit(QString *message = nullptr);
+    static constexpr int QuitWaitMs = 10000;
+
+    // What a read of the record does, from what a look at the database finds: the one table of
+    // cases for the file, its table and the row being missing, held or being written.
+    enum class StoreStep {
+        Read, // read the row
+        ReadLater, // look again shortly: held, being written, or a read that failed
+        WaitForChange, // left alone until the file changes: it is no database
+        Remake, // the row went with the file or its table: this window's row goes back
+        LeaveMissing, // the row was deleted (or is a sub window's, which the main window makes)
+        Insert, // no row yet: a first start makes it
+        Apply, // the row was read
+    };
+    enum class RowLook { NotYet, Found, Missing, Failed };
+    struct StoreCase
+    {
+        JovDatabase::Access access = JovDatabase::Access::Readable;
+        bool beingWritten = false; // another program changed the file a moment ago
+        RowLook row = RowLook::NotYet;
+        bool rowGoneWithFile = false; // the file was replaced, or a look found it or its table gone
+        bool rowRead = false; // the record has held the row
+        bool sub = false;
+        bool createIfMissing = false; // the first read of a start
+        bool wait = false; // the read may wait for a held database
+    };
+    [[nodiscard]] static StoreStep storeStep(const StoreCase &look);
     // Negative, 0 or positive as a is lower than, equal to or higher than b (dotted numbers).
     [[nodiscard]] static int versionCompare(const QString &a, const QString &b, bool *ok = nullptr);
     [[nodiscard]] int versionCompare(const QString &other, bool *ok = nullptr) const;
@@ -551,6 +579,9 @@ private:
     // The database file or its table is gone: the whole row is written again, at once.
     void remakeRow();
     void noteWriteFailed(JovDatabase::Trouble trouble, const QString &detail);
+    // How long a waiting read or write may wait for a held database: the busy timeout, and during
+    // the quit what is left of its wait.
+    [[nodiscard]] int busyWaitMs() const;
     void noteWriteDone();
     // Settings of the record that the row as last read or written does not hold, as "Group.Key".
     [[nodiscard]] QStringList unsavedSettings() const;
@@ -602,6 +633,7 @@ private:
     JovDatabase::Trouble m_troubleLogged = JovDatabase::Trouble::None; // the reason the day log was given
     QElapsedTimer m_troubleSince;
     bool m_quitting = false; // no retries any more: the process ends
+    QDeadlineTimer m_quitDeadline = QDeadlineTimer::Forever; // the quit's waits for a held database end then
     QString m_databaseFileIdentity; // of the file this record last read or wrote
     // this window's row as last read or written by this record; empty until then, and no write of
     // the row goes ahead while it is
@@ -610,6 +642,8 @@ private:
     bool m_retryCreate = false;
     bool m_retryForce = false;
     bool m_rowMissing = false;
+    bool m_writeFoundNoRow = false; // the last write found the row deleted from a table that stays
+    bool m_tableGone = false; // a look found the file or the table gone, and the row was not put back since
     int m_loadDepth = 0;
     bool m_signalsBlockedBeforeLoad = false;
     QVariantList m_valuesBeforeLoad; // by property index, of the properties that announce changes

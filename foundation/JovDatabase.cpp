@@ -777,8 +777,11 @@ JovDatabase::Trouble JovDatabase::troubleOf(const QString &path, bool busy, cons
 {
     if (busy || nativeError == QLatin1String("5") || nativeError == QLatin1String("6"))
         return Trouble::Held;
-    if (nativeError == QLatin1String("26") || nativeError == QLatin1String("11")
-        || accessNow(path) == Access::NotADatabase)
+    // a statement whose error was not kept: the file as it is now tells
+    const Access access = accessNow(path);
+    if (nativeError.isEmpty() && access == Access::Held)
+        return Trouble::Held;
+    if (nativeError == QLatin1String("26") || nativeError == QLatin1String("11") || access == Access::NotADatabase)
         return Trouble::NotADatabase;
     const QFileInfo file(path);
     const QString folder = existingFolder(file.absolutePath());
@@ -818,6 +821,16 @@ QString JovDatabase::troubleText(Trouble trouble, const QString &detail)
     return detail.isEmpty()
         ? QCoreApplication::translate(MessageContext, "the settings database cannot be written")
         : QCoreApplication::translate(MessageContext, "the settings database cannot be written (%1)").arg(detail);
+}
+
+bool JovDatabase::beingWritten(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return false;
+    // a time far ahead is a clock set back since: it tells nothing of a write going on
+    const qint64 age = file.lastModified().msecsTo(QDateTime::currentDateTime());
+    return age > -StillMs && age < StillMs;
 }
 
 QString JovDatabase::fileIdentity(const QString &path)

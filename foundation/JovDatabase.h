@@ -98,6 +98,11 @@ public:
     [[nodiscard]] static Trouble troubleOf(const QString &path, bool busy, const QString &nativeError);
     // The reason in words, for the user ("the disk is full").
     [[nodiscard]] static QString troubleText(Trouble trouble, const QString &detail = QString());
+    // Whether another program may be writing the file at this moment: it changed less than StillMs
+    // ago. A file without the settings table (an empty one, or one shorter than a database's header,
+    // is one) that is being written is neither adopted nor made again until it keeps still.
+    static constexpr int StillMs = 2000;
+    [[nodiscard]] static bool beingWritten(const QString &path);
     // Device and inode of the file, empty when there is none: a file removed and made again, or
     // replaced, is another file even under the same name.
     [[nodiscard]] static QString fileIdentity(const QString &path);

@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcQuitSignals, "vistrela.foundation.quitsignals")
+Q_LOGGING_CATEGORY(lcQuitSignals, "vistrela.foundation.quitsignals", QtInfoMsg)
 
 namespace Pyra {
 

@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "JovDefs.h"
 #include "JovMacOSNative.h"
+#include "JovSharedBlock.h"
 #include "LoggerAsync.h"
 #include "ProcessInfoModel.h"
 
@@ -22,7 +23,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
-#include <QSharedMemory>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -70,6 +70,7 @@ AppMain::~AppMain()
     // the two submenus have no parent widget
     delete m_monitoringMenu;
     delete m_settingsMenu;
+    delete m_commandBlock;
 }
 
 AppMain::ColorScheme AppMain::currentColorScheme()
@@ -604,7 +605,9 @@ void AppMain::quitApp()
     m_quitting = true;
     setMessageTextEdit(tr("Quit the Sentrel...\n"), JovPmDefs::Warning);
     if (m_model) {
-        Config::setTargetInfoList(m_model->getMonitoringInfoList());
+        // a list that was never read keeps the windows of the settings file
+        if (m_model->listRead())
+            Config::setTargetInfoList(m_model->getMonitoringInfoList());
         Config::save();
     }
     JovMacOSNative::resetPreventMonitorPowerOff();
@@ -638,7 +641,7 @@ void AppMain::showAboutDialog()
     dialog->exec();
 }
 
-bool AppMain::writeCommand(QSharedMemory *block, const QString &text)
+bool AppMain::writeCommand(Pyra::JovSharedBlock *block, const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit();
     if (bytes.size() + 1 > block->size())
@@ -652,19 +655,19 @@ bool AppMain::writeCommand(QSharedMemory *block, const QString &text)
 void AppMain::listenCommand()
 {
     if (!m_commandBlock) {
-        m_commandBlock = new QSharedMemory(CommandBlockKey, this);
-        bool created = m_commandBlock->create(CommandBlockSize, QSharedMemory::ReadWrite);
+        m_commandBlock = new Pyra::JovSharedBlock(CommandBlockKey);
+        bool created = m_commandBlock->create(CommandBlockSize);
         if (!created) {
             // a block left by a monitor that ended without removing it goes with its last user
-            if (m_commandBlock->attach(QSharedMemory::ReadWrite))
+            if (m_commandBlock->attach())
                 m_commandBlock->detach();
-            created = m_commandBlock->create(CommandBlockSize, QSharedMemory::ReadWrite);
+            created = m_commandBlock->create(CommandBlockSize);
         }
         if (created && m_commandBlock->lock()) {
             writeCommand(m_commandBlock, CommandReady);
             m_commandBlock->unlock();
         }
-    } else if (!m_commandBlock->isAttached() && !m_commandBlock->attach(QSharedMemory::ReadWrite)) {
+    } else if (!m_commandBlock->isAttached() && !m_commandBlock->attach()) {
         delete m_commandBlock;
         m_commandBlock = nullptr;
     }

@@ -14,7 +14,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScreen;
-class QSharedMemory;
+namespace Pyra {
+class JovSharedBlock;
+}
 class QSplitter;
 class QSystemTrayIcon;
 class QTextEdit;
@@ -104,7 +106,7 @@ private:
     QToolButton *createToolButton(QAction *action, const QString &iconName);
     void applyThemeByPalette();
     void watchScreenDpi(QScreen *screen);
-    [[nodiscard]] static bool writeCommand(QSharedMemory *block, const QString &text);
+    [[nodiscard]] static bool writeCommand(Pyra::JovSharedBlock *block, const QString &text);
 
     QString m_dataFolderPath;
     QTreeView *m_listView = nullptr;
@@ -141,6 +143,6 @@ private:
     QAction *m_preventMonitorPowerOffAction = nullptr;
     QAction *m_startingAtLoginAction = nullptr;
 
-    QSharedMemory *m_commandBlock = nullptr;
+    Pyra::JovSharedBlock *m_commandBlock = nullptr;
     ColorScheme m_colorScheme = ColorScheme::Unknown;
 };

@@ -3,21 +3,29 @@
 #include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "JovSharedBlock.h"
 #include "ProcessInfoModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSharedMemory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Pyra::JovIpcClient;
 using Pyra::JovIpcCommand;
@@ -32,6 +40,31 @@ QString serverName(const QString &wid)
 QString pidBlockKey(const QString &wid)
 {
     return QStringLiteral("%1.%2.pid").arg(Pyra::JovDefs::ApplicationId, wid);
+}
+
+enum class Probe { Answered, Busy, Down };
+
+// One look at a window's local server that neither waits nor keeps anything open: a connection
+// taken into the server's queue is an answer. A stopped or hung window whose queue is full refuses
+// at once, where a QLocalSocket would keep trying for 30 s.
+Probe probeServer(const QString &name)
+{
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    sockaddr_un address {};
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return Probe::Down;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // no socket to spare says nothing about the window
+    if (socket < 0)
+        return Probe::Busy;
+    const int result = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+    const int error = errno;
+    ::close(socket);
+    if (result == 0)
+        return Probe::Answered;
+    return error == EAGAIN || error == EINPROGRESS ? Probe::Busy : Probe::Down;
 }
 
 // States from which a start, or a quit command, may go ahead.
@@ -379,8 +412,8 @@ void Manager::monitorProcess(QString wid)
     if (!running() || refuse(wid, "probing"))
         return;
 
-    QSharedMemory block(pidBlockKey(wid));
-    if (!block.attach(QSharedMemory::ReadOnly)) {
+    Pyra::JovSharedBlock block(pidBlockKey(wid));
+    if (!block.attach(Pyra::JovSharedBlock::ReadOnly)) {
         qCDebug(lcSentrel).noquote() << "Failed to Attacth Shared Memory: " + wid;
         setMonitoringState(wid, JovPmDefs::Stopped);
         emit failedToFindProcessWorking(wid);
@@ -397,20 +430,25 @@ void Manager::monitorProcess(QString wid)
         block.detach();
     }
 
-    auto *socket = new QLocalSocket;
-    connect(socket, &QLocalSocket::connected, this, [this, socket, wid] {
-        socket->disconnect(this);
-        socket->deleteLater();
+    const Probe probe = probeServer(serverName(wid));
+    // a window that takes no connection any more still lives and holds its block: a restart
+    // cannot help, so it is only said, once
+    if (probe == Probe::Busy) {
+        if (!m_notAnswering.contains(wid)) {
+            m_notAnswering.insert(wid);
+            emit processNotAnswering(wid);
+        }
+        return;
+    }
+    if (m_notAnswering.remove(wid))
+        emit processAnsweringAgain(wid);
+    if (probe == Probe::Answered) {
         setMonitoringState(wid, JovPmDefs::Running);
         emit succeededToFindProcessWorking(wid);
-    });
-    connect(socket, &QLocalSocket::errorOccurred, this, [this, socket, wid] {
-        socket->disconnect(this);
-        socket->deleteLater();
-        setMonitoringState(wid, JovPmDefs::Stopped);
-        emit failedToFindProcessWorking(wid);
-    });
-    socket->connectToServer(serverName(wid), QIODevice::ReadWrite);
+        return;
+    }
+    setMonitoringState(wid, JovPmDefs::Stopped);
+    emit failedToFindProcessWorking(wid);
 }
 
 void Manager::onFailedToFindProcessWorking(QString wid)

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -109,6 +110,9 @@ signals:
     void failedToFindProcessWorking(QString wid);
     void succeededToFindProcessWorking(QString wid);
     void processUnmonitored(QString wid);
+    // A probe found the window's server taking no connections (once per outage), and later again.
+    void processNotAnswering(QString wid);
+    void processAnsweringAgain(QString wid);
     void monitoringTargetAdded(QString wid);
     void monitoringTargetsAdded(QList<QString> wids);
     void monitoringTargetRemoved(QString wid);
@@ -154,6 +158,7 @@ private:
 
     QTimer m_timer;
     QMap<QString, MonitoringInfo> m_targets;
+    QSet<QString> m_notAnswering; // targets whose last probe found their server taking no connection
     States m_state = Idle;
     mutable QMutex m_mapMutex;
     bool m_running = false;

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -51,7 +52,8 @@ bool ProcessInfoModel::initialize()
 bool ProcessInfoModel::initDatabase()
 {
     auto fail = [this](const QString &msg) {
-        emit sendMessage(msg, JovPmDefs::Critical);
+        if (!m_quietChecks)
+            emit sendMessage(msg, JovPmDefs::Critical);
         return false;
     };
     if (!QFileInfo::exists(m_databasePath))
@@ -117,11 +119,11 @@ QSqlDatabase ProcessInfoModel::databaseConnection(const QString &path)
 bool ProcessInfoModel::updateInfoList()
 {
     QSqlDatabase db = getDatabase();
+    // the rows last read stay: a list that could not be read says nothing about the windows
     if (!db.isOpen() && !db.open()) {
-        beginResetModel();
-        m_rows.clear();
-        endResetModel();
-        emit sendMessage(tr("Unable to open the settings of Vistrela."), JovPmDefs::Critical);
+        if (!m_quietChecks)
+            emit sendMessage(tr("Unable to open the settings of Vistrela."), JovPmDefs::Critical);
+        readListLater();
         return false;
     }
     const QMap<QString, ProcessInfo> targets = Config::targetInfoList();
@@ -142,19 +144,56 @@ bool ProcessInfoModel::updateInfoList()
             info.setMonitoring(targets.contains(wid));
             rows.append(info);
         }
-        if (!ok) {
+        if (!ok && !m_quietChecks)
             qCWarning(lcSentrel).noquote() << "window list not read:" << query.lastError().text();
-            rows.clear();
-        }
     }
     db.close();
+    if (!ok) {
+        readListLater();
+        return false;
+    }
+    m_listRead = true;
     beginResetModel();
     {
         QMutexLocker locker(&m_listMutex);
         m_rows = rows;
     }
     endResetModel();
-    return ok;
+    return true;
+}
+
+void ProcessInfoModel::readListLater()
+{
+    if (!m_readAgainTimer) {
+        m_readAgainTimer = new QTimer(this);
+        m_readAgainTimer->setSingleShot(true);
+        m_readAgainTimer->setInterval(ReadAgainMs);
+        connect(m_readAgainTimer, &QTimer::timeout, this, &ProcessInfoModel::readListAgain);
+    }
+    if (!m_readAgainTimer->isActive())
+        m_readAgainTimer->start();
+}
+
+void ProcessInfoModel::readListAgain()
+{
+    m_quietChecks = true;
+    const bool wasInitialized = m_initialized;
+    if (!m_initialized)
+        m_initialized = initDatabase();
+    const bool read = m_initialized ? updateInfoList() : false;
+    m_quietChecks = false;
+    if (!read) {
+        readListLater();
+        return;
+    }
+    emit sendMessage(tr("The settings of Vistrela could be read; the window list is up to date."), JovPmDefs::Notice);
+    sendMonitoringTargetsToManager();
+    if (!wasInitialized && m_startWhenRead && m_manager) {
+        m_startWhenRead = false;
+        setMonitoredRowsReady();
+        emit requestToStartManager();
+        emit sendMessage(tr("Started Monitoring."), JovPmDefs::Notice);
+    }
 }
 
 // ---- supervisor ----
@@ -186,10 +225,13 @@ void ProcessInfoModel::startManager()
         connect(manager, &Manager::monitoringTargetsRemoved, this, &ProcessInfoModel::onMonitoringTargetsRemoved, q);
         connect(manager, &Manager::stateChanged, this, &ProcessInfoModel::onManagerStateChanged, q);
         connect(manager, &Manager::processUnmonitored, this, &ProcessInfoModel::onProcessUnmonitored, q);
+        connect(manager, &Manager::processNotAnswering, this, &ProcessInfoModel::onProcessNotAnswering, q);
+        connect(manager, &Manager::processAnsweringAgain, this, &ProcessInfoModel::onProcessAnsweringAgain, q);
         manager->setDatabasePath(m_databasePath);
 
         auto *thread = new QThread;
         const bool startNow = Config::startMonitoringAtStartup() && m_initialized;
+        m_startWhenRead = Config::startMonitoringAtStartup() && !m_initialized;
         if (startNow)
             connect(thread, &QThread::started, manager, &Manager::start);
         connect(manager, &Manager::finished, thread, &QThread::quit);
@@ -214,6 +256,7 @@ void ProcessInfoModel::startManager()
         // the monitored windows of the settings file, now that they have rows
         sendMonitoringTargetsToManager();
     }
+    m_startWhenRead = false;
     setMonitoredRowsReady();
     emit requestToStartManager();
     emit sendMessage(tr("Started Monitoring."), JovPmDefs::Notice);
@@ -221,6 +264,7 @@ void ProcessInfoModel::startManager()
 
 void ProcessInfoModel::stopManager()
 {
+    m_startWhenRead = false;
     emit requestToStopManager();
     setMonitoredRowsReady();
     emit sendMessage(tr("Stopped Monitoring."), JovPmDefs::Warning);
@@ -316,6 +360,16 @@ void ProcessInfoModel::onSucceededToFindProcessWorking(QString wid)
 void ProcessInfoModel::onProcessUnmonitored(QString wid)
 {
     emit sendMessage(tr("Vistrela (%1) is unmonitored.").arg(wid), JovPmDefs::Notice);
+}
+
+void ProcessInfoModel::onProcessNotAnswering(QString wid)
+{
+    emit sendMessage(tr("Vistrela (%1) does not answer.").arg(wid), JovPmDefs::Warning);
+}
+
+void ProcessInfoModel::onProcessAnsweringAgain(QString wid)
+{
+    emit sendMessage(tr("Vistrela (%1) answers again.").arg(wid), JovPmDefs::Notice);
 }
 
 // ---- targets ----

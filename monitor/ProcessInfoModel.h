@@ -13,6 +13,7 @@
 #include <QString>
 
 class QThread;
+class QTimer;
 
 // The player's windows as read from its settings database, with their monitoring state; owns
 // the supervisor and its thread.
@@ -23,6 +24,7 @@ public:
     enum Columns { Column_WindowId = 0, Column_Name = 1, Column_AutoStart = 2, Column_Update = 3, ColumnCount = 4 };
 
     static constexpr int BusyTimeoutMs = 5000;
+    static constexpr int ReadAgainMs = 1000;
 
     explicit ProcessInfoModel(const QString &appDataFolderPath, QObject *parent = nullptr);
     ~ProcessInfoModel() override;
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] QString databasePath() const { return m_databasePath; }
     // Whether the last check of the player's database passed.
     [[nodiscard]] bool initialized() const { return m_initialized; }
+    // Whether the window list was read from the database at least once: only such a list may be
+    // saved as the monitored windows.
+    [[nodiscard]] bool listRead() const { return m_listRead; }
 
     // Starts monitoring; while the database check has failed, it checks and lists the windows again
     // first, since the player may have made its settings since.
@@ -109,6 +114,8 @@ private slots:
     void onManagerThreadDestroyed();
     void sendMonitoringTargetsToManager();
     void onProcessUnmonitored(QString wid);
+    void onProcessNotAnswering(QString wid);
+    void onProcessAnsweringAgain(QString wid);
 
 private:
     // Marks the rows of the ids as monitored (or not) with the given state, then reports the
@@ -116,6 +123,10 @@ private:
     void applyMonitoring(const QList<QString> &wids, bool monitoring);
     [[nodiscard]] QList<QString> widsWithMonitoring(bool monitoring) const;
     void setMonitoredRowsReady();
+    // While the database cannot be read, it is looked at again every second; once the list is
+    // read, the monitored windows go to the supervisor, which starts if it was to start then.
+    void readListLater();
+    void readListAgain();
 
     QList<ProcessInfo> m_rows;
     mutable QMutex m_listMutex;
@@ -123,5 +134,9 @@ private:
     QString m_databasePath;
     QPointer<Manager> m_manager;
     bool m_initialized = true;
+    bool m_listRead = false;
+    bool m_startWhenRead = false; // monitoring was to start when the list could not be read
+    bool m_quietChecks = false; // a check that is repeated says its failure only once
+    QTimer *m_readAgainTimer = nullptr;
     QPointer<QThread> m_managerThread;
 };

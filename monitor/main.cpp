@@ -7,6 +7,7 @@
 #include "JovLog.h"
 #include "JovMacOSNative.h"
 #include "JovQuitSignals.h"
+#include "JovSharedBlock.h"
 #include "JovTranslator.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <QStyleFactory>
 #include <QThread>
 
@@ -46,10 +46,10 @@ void parseArguments(int argc, char **argv)
 
 // The process id a block holds, read without its lock: the lock of a killed monitor's block may
 // never come free.
-qint64 pidInBlock(QSharedMemory &block)
+qint64 pidInBlock(Pyra::JovSharedBlock &block)
 {
     qint64 pid = 0;
-    if (block.attach(QSharedMemory::ReadOnly)) {
+    if (block.attach(Pyra::JovSharedBlock::ReadOnly)) {
         std::memcpy(&pid, block.constData(), sizeof(pid));
         block.detach();
     }
@@ -78,7 +78,7 @@ bool isMonitor(qint64 pid)
     return programName(QStringLiteral("/proc/%1").arg(pid)) == own;
 }
 
-bool createPidBlock(QSharedMemory &block)
+bool createPidBlock(Pyra::JovSharedBlock &block)
 {
     // A block left by a monitor that ended without removing it goes with its last user. Another
     // process reading it at that moment keeps it a little longer, so a block whose monitor no
@@ -86,8 +86,8 @@ bool createPidBlock(QSharedMemory &block)
     // a while; a block of a running monitor refuses the start.
     QElapsedTimer clock;
     clock.start();
-    while (!block.create(sizeof(qint64), QSharedMemory::ReadWrite)) {
-        if (block.error() != QSharedMemory::AlreadyExists || isMonitor(pidInBlock(block))
+    while (!block.create(sizeof(qint64))) {
+        if (block.error() != Pyra::JovSharedBlock::AlreadyExists || isMonitor(pidInBlock(block))
             || clock.elapsed() > LeftBlockWaitMs)
             return false;
         QThread::msleep(50);
@@ -96,15 +96,15 @@ bool createPidBlock(QSharedMemory &block)
 }
 
 // Asks the running monitor to show its window; false when the block cannot be attached or stays
-// locked. QSharedMemory's attach() and lock() wait for as long as another holds the lock, so they
-// run on a thread of their own and the tries give up after about three seconds.
+// locked. The block's lock() waits for as long as another holds it, so it runs on a thread of its
+// own and the tries give up after about three seconds.
 bool requestShow()
 {
     enum Progress { Waiting, Locked, Failed };
-    auto *block = new QSharedMemory(AppMain::CommandBlockKey);
+    auto *block = new Pyra::JovSharedBlock(AppMain::CommandBlockKey);
     auto progress = std::make_shared<std::atomic<int>>(Waiting);
     std::thread([block, progress] {
-        progress->store(block->attach(QSharedMemory::ReadWrite) && block->lock() ? Locked : Failed);
+        progress->store(block->attach() && block->lock() ? Locked : Failed);
     }).detach();
     for (int tries = 0; tries < CommandLockTries && progress->load() == Waiting; ++tries)
         QThread::msleep(100);
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto pidBlock = std::make_unique<QSharedMemory>(PidBlockKey);
+    auto pidBlock = std::make_unique<Pyra::JovSharedBlock>(PidBlockKey);
     if (!createPidBlock(*pidBlock)) {
         const char *why = "another process monitor is already running";
         if (Config::gOptions)

@@ -7,6 +7,7 @@
 #include "JovMediaInfo.h"
 #include "JovMediaPlayerPool.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <QVideoSink>
 #include <QWaitCondition>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,13 +212,19 @@ QString JovVideoItem::createLink(QString *message)
     const QString folder = linkFolderPath(message);
     if (folder.isEmpty())
         return {};
+    static bool swept = false;
+    if (!swept) {
+        swept = true;
+        removeStaleLinks(folder);
+    }
     const QFileInfo target(JovCommon::normalizeToFilePath(mediaInfo()->uri()));
     const QString suffix = target.suffix();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     // symlink() fails on an existing name, so two items never share a link even within one
     // millisecond or across processes; later names count on from the time
     for (int attempt = 0; attempt < LinkNameAttempts; ++attempt) {
-        const QString path = QDir(folder).filePath(QStringLiteral("%1.%2").arg(now + attempt).arg(suffix));
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("%1-%2.%3").arg(now + attempt).arg(QCoreApplication::applicationPid()).arg(suffix));
         if (::symlink(QFile::encodeName(target.absoluteFilePath()).constData(), QFile::encodeName(path).constData())
             == 0)
             return path;
@@ -227,6 +236,20 @@ QString JovVideoItem::createLink(QString *message)
     }
     *message = QStringLiteral("no free link name in %1").arg(folder);
     return {};
+}
+
+void JovVideoItem::removeStaleLinks(const QString &folder)
+{
+    static const QRegularExpression name(QStringLiteral("^\\d+-(\\d+)\\."));
+    const QFileInfoList links = QDir(folder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &link : links) {
+        const QRegularExpressionMatch match = name.match(link.fileName());
+        if (!link.isSymLink() || !match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(link.filePath());
+    }
 }
 
 QQuickItem *JovVideoItem::createVisualItem()

@@ -57,6 +57,9 @@ public:
     // The per-user folder of the playback links (mode 0700, owned by this user), created when
     // missing; empty with a message when no such folder can be had.
     [[nodiscard]] static QString linkFolderPath(QString *message = nullptr);
+    // Removes the links of the folder whose process no longer runs: a link's name holds the id of
+    // the process that made it. Runs once per process, with the first link it makes.
+    static void removeStaleLinks(const QString &folder);
 
 signals:
     void requestReleaseVideoPlayer(QSharedPointer<CMediaPlayer> videoPlayer);

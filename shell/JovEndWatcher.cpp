@@ -2,12 +2,12 @@
 
 #include "JovLog.h"
 #include "JovQuitSignals.h"
+#include "JovSharedBlock.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QSharedMemory>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <atomic>
@@ -25,7 +25,7 @@ namespace Pyra {
 namespace {
 
 // What a sudden end releases; set while the watcher lives.
-std::atomic<QSharedMemory *> g_processIdBlock { nullptr };
+std::atomic<JovSharedBlock *> g_processIdBlock { nullptr };
 QByteArray g_socketPath;
 std::atomic<xcb_connection_t *> g_display { nullptr };
 std::atomic<bool> g_ending { false };
@@ -39,10 +39,10 @@ std::atomic<bool> g_ending { false };
     }
     JovLog::ImmediatelyWrite(JovLog::Level_Warning,
         QCoreApplication::translate("Pyra::JovEndWatcher", "The connection to the display broke; Vistrela ends."));
-    // the process ends here, so the block is never used again: its destructor also removes the
-    // semaphore of its lock
-    if (QSharedMemory *block = g_processIdBlock.exchange(nullptr))
-        block->~QSharedMemory();
+    // the process ends here, so the block is never used again: its last detach also removes it
+    // and its lock
+    if (JovSharedBlock *block = g_processIdBlock.exchange(nullptr))
+        block->detach();
     if (!g_socketPath.isEmpty())
         ::unlink(g_socketPath.constData());
     ::_exit(1);
@@ -55,7 +55,7 @@ int onDisplayIoError(Display *)
 
 } // namespace
 
-JovEndWatcher::JovEndWatcher(QSharedMemory *processIdBlock, const QString &socketPath, QObject *parent)
+JovEndWatcher::JovEndWatcher(JovSharedBlock *processIdBlock, const QString &socketPath, QObject *parent)
     : QObject(parent)
 {
     g_socketPath = QFile::encodeName(socketPath);

@@ -3,11 +3,10 @@
 #include <QObject>
 #include <QString>
 
-class QSharedMemory;
-
 namespace Pyra {
 
 class JovQuitSignals;
+class JovSharedBlock;
 
 // Ends of a window process that come from outside. SIGTERM, SIGINT and SIGHUP ask for the quit
 // chain (quitRequested, on the GUI thread), so that the settings are stored and the process-id block
@@ -19,7 +18,7 @@ class JovEndWatcher : public QObject
 {
     Q_OBJECT
 public:
-    JovEndWatcher(QSharedMemory *processIdBlock, const QString &socketPath, QObject *parent = nullptr);
+    JovEndWatcher(JovSharedBlock *processIdBlock, const QString &socketPath, QObject *parent = nullptr);
     ~JovEndWatcher() override;
 
     // Whether the signals reach quitRequested (false when their pipe could not be made).

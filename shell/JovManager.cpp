@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcManager, "vistrela.shell.manager")
 
 namespace Pyra {
@@ -520,6 +522,12 @@ void JovManager::saveOnQuit()
     QString message;
     if (!m_config->writeBeforeQuit(&message)) {
         const QString line = tr("The settings were not saved on quitting: %1").arg(message);
+        // without a day log the error output is where it can be read
+        if (!JovLog::instance()->running()) {
+            std::fprintf(stderr, "Vistrela: %s\n", line.toLocal8Bit().constData());
+            std::fflush(stderr);
+            return;
+        }
         qWarning().noquote() << line;
         JovLog::ImmediatelyWrite(JovLog::Level_Warning, line);
     }

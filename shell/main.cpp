@@ -14,6 +14,7 @@
 #include "JovManager.h"
 #include "JovMediaItemIdManager.h"
 #include "JovShareContext.h"
+#include "JovSharedBlock.h"
 #include "JovTransitionModel.h"
 #include "JovTranslator.h"
 #include "JovVersionInfo.h"
@@ -30,7 +31,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopedPointer>
-#include <QSharedMemory>
 #include <QStandardPaths>
 #include <atomic>
 #include <memory>
@@ -136,16 +136,15 @@ QString windowIdInForce(const QString &parsed)
     return pattern.match(parsed).hasMatch() ? parsed.toUpper() : JovConfig::CONFIG_ID_MAIN;
 }
 
-bool takeProcessIdBlock(QSharedMemory &block)
+bool takeProcessIdBlock(JovSharedBlock &block)
 {
-    // A block left by a process that ended without detaching goes away with our detach. The block's
-    // system key comes from the inode of a key file, so a new key file can also meet blocks that
-    // other ended processes left: each goes the same way, a few at most. A block that a running
-    // process holds stays, and the start is refused.
+    // A block left by a process that ended without detaching goes away with our detach; the block's
+    // key comes from its whole path in the temp folder, so only this window's blocks meet it. A
+    // block that a running process holds stays, and the start is refused.
     constexpr int LeftBlocksRemovedAtMost = 8;
-    for (int attempt = 0; !block.create(sizeof(qint64), QSharedMemory::ReadWrite); ++attempt) {
-        if (block.error() != QSharedMemory::AlreadyExists || attempt == LeftBlocksRemovedAtMost
-            || !block.attach(QSharedMemory::ReadWrite))
+    for (int attempt = 0; !block.create(sizeof(qint64)); ++attempt) {
+        if (block.error() != JovSharedBlock::AlreadyExists || attempt == LeftBlocksRemovedAtMost
+            || !block.attach())
             return false;
         block.detach();
     }
@@ -217,10 +216,10 @@ int main(int argc, char *argv[])
     const QString windowId = windowIdInForce(g_options.windowId);
     JovCom::setWid(windowId);
 
-    QSharedMemory processIdBlock;
-    processIdBlock.setKey(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
+    JovSharedBlock processIdBlock;
+    processIdBlock.setName(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
     if (!takeProcessIdBlock(processIdBlock)) {
-        const QString why = processIdBlock.error() == QSharedMemory::AlreadyExists
+        const QString why = processIdBlock.error() == JovSharedBlock::AlreadyExists
             ? QStringLiteral("it is already running")
             : processIdBlock.errorString();
         return refuseStart(-2, QStringLiteral("window %1 is not started: %2.").arg(windowId, why));

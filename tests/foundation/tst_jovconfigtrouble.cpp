@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -142,12 +143,18 @@ private slots:
         if (byRead) {
             QVERIFY(!config.loadFromDataBase(nullptr, false, false));
             QTRY_COMPARE_WITH_TIMEOUT(storedRect(), NewRect, 5000);
+        } else if (QFileInfo::exists(file()) && JovDatabase::beingWritten(file())) {
+            // a file without the table that changed a moment ago may be a copy being put back: the
+            // row goes in once the file has kept still
+            QVERIFY(!config.saveWindowInfo());
+            QCOMPARE(config.writeTrouble(), JovDatabase::Trouble::Held);
+            QTRY_COMPARE_WITH_TIMEOUT(storedRect(), NewRect, JovDatabase::StillMs + JovConfig::WriteRetryFirstMs + 5000);
         } else {
             QVERIFY(config.saveWindowInfo());
             QCOMPARE(storedRect(), NewRect);
         }
         QCOMPARE(storedDuration(), 7777);
-        QVERIFY(!config.writePending());
+        QTRY_VERIFY(!config.writePending());
         QCOMPARE(config.writeTrouble(), JovDatabase::Trouble::None);
     }
 

@@ -1,12 +1,12 @@
 #include "FakePlayers.h"
 
 #include "JovDefs.h"
+#include "JovSharedBlock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -93,7 +93,7 @@ void FakePlayers::killAll()
 void FakePlayers::removeLeftoverBlock(const QString &wid)
 {
     // the last detach of a block nobody holds removes it
-    QSharedMemory block(QStringLiteral("%1.%2.pid").arg(Pyra::JovDefs::ApplicationId, wid));
-    if (block.attach(QSharedMemory::ReadOnly))
+    Pyra::JovSharedBlock block(QStringLiteral("%1.%2.pid").arg(Pyra::JovDefs::ApplicationId, wid));
+    if (block.attach(Pyra::JovSharedBlock::ReadOnly))
         block.detach();
 }

@@ -4,6 +4,7 @@
 #include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "JovSharedBlock.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,7 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSharedMemory>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,8 +49,8 @@ QString errorOutput(const QProcess *monitor)
 
 QString readCommandBlock()
 {
-    QSharedMemory block(AppMain::CommandBlockKey);
-    if (!block.attach(QSharedMemory::ReadOnly))
+    Pyra::JovSharedBlock block(AppMain::CommandBlockKey);
+    if (!block.attach(Pyra::JovSharedBlock::ReadOnly))
         return QString();
     block.lock();
     const char *data = static_cast<const char *>(block.constData());
@@ -61,8 +62,8 @@ QString readCommandBlock()
 
 bool writeCommandBlock(const QString &text)
 {
-    QSharedMemory block(AppMain::CommandBlockKey);
-    if (!block.attach(QSharedMemory::ReadWrite))
+    Pyra::JovSharedBlock block(AppMain::CommandBlockKey);
+    if (!block.attach())
         return false;
     block.lock();
     const QByteArray bytes = text.toLocal8Bit();
@@ -76,8 +77,8 @@ bool writeCommandBlock(const QString &text)
 
 qint64 readMonitorPid()
 {
-    QSharedMemory block(MonitorPidKey);
-    if (!block.attach(QSharedMemory::ReadOnly))
+    Pyra::JovSharedBlock block(MonitorPidKey);
+    if (!block.attach(Pyra::JovSharedBlock::ReadOnly))
         return 0;
     qint64 pid = 0;
     block.lock();
@@ -147,7 +148,7 @@ void removeLeftoverMonitorBlocks()
                              Pyra::JovDefs::ApplicationId + QStringLiteral(".WID000000001.pid") };
     for (const QString &key : keys) {
         // the last detach of a block nobody holds removes it
-        QSharedMemory block(key);
+        Pyra::JovSharedBlock block(key);
         if (block.attach())
             block.detach();
     }
@@ -165,6 +166,20 @@ bool playerAnswers(const QString &windowId)
     while (received.isEmpty() && failed.isEmpty() && clock.elapsed() < 3000)
         QTest::qWait(20);
     return !received.isEmpty();
+}
+
+QStringList storedTargets()
+{
+    QSettings settings(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")), QSettings::IniFormat);
+    QStringList ids;
+    const int size = settings.beginReadArray(QStringLiteral("TargetInfo"));
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        ids << settings.value(QStringLiteral("WId")).toString();
+    }
+    settings.endArray();
+    ids.sort();
+    return ids;
 }
 
 QList<PlayerProcess> playerProcesses()

@@ -46,6 +46,9 @@ struct MonitorWindow
 // Player processes of this build tree started in this test's environment (same TMPDIR).
 [[nodiscard]] QList<PlayerProcess> playerProcesses();
 
+// The window ids of the monitor's settings file, sorted.
+[[nodiscard]] QStringList storedTargets();
+
 class Processes
 {
 public:

@@ -5,6 +5,7 @@
 // "<start ms since epoch>\t<listen ms since epoch>\t<pid>\t<arguments...>".
 #include "JovDefs.h"
 #include "JovIpcCommand.h"
+#include "JovSharedBlock.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSharedMemory>
 #include <QThread>
 #include <QTimer>
 
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     if (delay > 0)
         QThread::msleep(delay);
 
-    QSharedMemory block(QStringLiteral("%1.%2.pid").arg(Pyra::JovDefs::ApplicationId, id));
+    Pyra::JovSharedBlock block(QStringLiteral("%1.%2.pid").arg(Pyra::JovDefs::ApplicationId, id));
     if (!block.create(8)) {
         block.attach();
         block.detach();

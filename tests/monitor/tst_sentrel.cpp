@@ -3,6 +3,7 @@
 #include "AppMain.h"
 #include "Config.h"
 #include "JovDefs.h"
+#include "JovSharedBlock.h"
 #include "ProcessInfo.h"
 #include "SentrelTestSupport.h"
 
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QtTest>
 
 #include <cstdio>
@@ -117,8 +117,8 @@ void TestSentrel::lockedBlockGivesUp()
 {
     QVERIFY(waitForMonitor(m_processes.startMonitor()));
 
-    QSharedMemory block(AppMain::CommandBlockKey);
-    QVERIFY(block.attach(QSharedMemory::ReadWrite));
+    Pyra::JovSharedBlock block(AppMain::CommandBlockKey);
+    QVERIFY(block.attach());
     QVERIFY(block.lock());
     QElapsedTimer clock;
     clock.start();
@@ -245,7 +245,7 @@ void TestSentrel::badDatabase()
 int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], LeaveBlockArgument) == 0) {
-        QSharedMemory block(Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid"));
+        Pyra::JovSharedBlock block(Pyra::JovDefs::ApplicationId + QStringLiteral(".Sentrel.pid"));
         if (!block.create(sizeof(qint64)))
             return 1;
         const qint64 pid = QByteArray(argv[2]).toLongLong();

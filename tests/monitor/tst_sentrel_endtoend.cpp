@@ -47,11 +47,6 @@ QString request(const QString &windowId, const QString &command)
     return received.isEmpty() ? QString() : Pyra::JovIpcCommand::parse(received.first().at(0).toString()).parameter;
 }
 
-bool answers(const QString &windowId)
-{
-    return !request(windowId, Pyra::JovIpcCommand::Cmd_GetRunning).isEmpty();
-}
-
 // Whether the player's settings database holds a row of that window, on a connection of its own.
 bool hasRow(const QString &windowId)
 {
@@ -104,7 +99,7 @@ void TestSentrelEndToEnd::cleanup()
 void TestSentrelEndToEnd::restartsAKilledPlayer()
 {
     QProcess *player = m_processes.startPlayer({ "--withoutSplashScreen" });
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 30000);
     QVERIFY(QFileInfo::exists(QDir(dataFolder()).filePath("AppConfig.db")));
 
     Config::setAppDataFolderPath(dataFolder());
@@ -132,12 +127,12 @@ void TestSentrelEndToEnd::restartsAKilledPlayer()
         QTest::qWait(50);
     const qint64 restartMs = clock.elapsed();
     QVERIFY2(restarted(), qPrintable(monitorLog()));
-    while (!answers(MainId) && clock.elapsed() < 40000)
+    while (!playerAnswers(MainId) && clock.elapsed() < 40000)
         QTest::qWait(100);
     const qint64 answerMs = clock.elapsed();
     qInfo("kill to restart: %lld ms, kill to answer: %lld ms", restartMs, answerMs);
     QVERIFY(restartMs <= 8000);
-    QVERIFY(answers(MainId));
+    QVERIFY(playerAnswers(MainId));
 
     QTRY_VERIFY_WITH_TIMEOUT(monitorLog().count(working) == 2, 15000);
     // the check of the ticked window every second writes nothing on the error output
@@ -159,7 +154,7 @@ void TestSentrelEndToEnd::restartsAKilledPlayer()
 void TestSentrelEndToEnd::deletedSubWindowStaysDeleted()
 {
     m_processes.startPlayer({ "--withoutSplashScreen" });
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 30000);
 
     // the main window's window manager, here in the test, on the player's settings database
     Pyra::JovConfig record;
@@ -174,7 +169,7 @@ void TestSentrelEndToEnd::deletedSubWindowStaysDeleted()
     const QString subId = model->index(0, 0).data(Pyra::JovSubWindowItemModel::WidRole).toString();
     QVERIFY(hasRow(subId));
     windows.startWindowProcess(subId);
-    QTRY_VERIFY_WITH_TIMEOUT(answers(subId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(subId), 30000);
 
     Config::setAppDataFolderPath(dataFolder());
     QVERIFY(Config::load());
@@ -201,7 +196,7 @@ void TestSentrelEndToEnd::deletedSubWindowStaysDeleted()
     QVERIFY(!monitorLog().contains(QStringLiteral("Starting up Vistrela (%1)...").arg(subId)));
     QVERIFY(!hasPlayer(subId));
     QVERIFY(!hasRow(subId));
-    QVERIFY(answers(MainId));
+    QVERIFY(playerAnswers(MainId));
 }
 
 void TestSentrelEndToEnd::monitorOpenedBeforeThePlayer()
@@ -227,7 +222,7 @@ void TestSentrelEndToEnd::monitorOpenedBeforeThePlayer()
     QVERIFY(startStop);
 
     m_processes.startPlayer({ "--withoutSplashScreen" });
-    QTRY_VERIFY_WITH_TIMEOUT(answers(MainId), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerAnswers(MainId), 30000);
     QVERIFY(QFileInfo::exists(settings));
 
     QTest::mouseClick(startStop, Qt::LeftButton);

@@ -2,15 +2,12 @@
 // shown under Xvfb, ticks the real player's window with Include All (xdotool); a signal ends it; the
 // monitor started again monitors that window and starts it again after the player is killed.
 #include "JovConfig.h"
-#include "JovIpcClient.h"
-#include "JovIpcCommand.h"
 #include "SentrelTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QtTest>
 
 #include <signal.h>
@@ -34,20 +31,6 @@ bool click(const QPoint &point)
 {
     return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
         QStringLiteral("click"), QStringLiteral("1") });
-}
-
-// The window ids of the monitor's settings file.
-QStringList storedTargets()
-{
-    QSettings settings(QDir(dataFolder()).filePath(QStringLiteral("ProcMon.config")), QSettings::IniFormat);
-    QStringList ids;
-    const int size = settings.beginReadArray(QStringLiteral("TargetInfo"));
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        ids << settings.value(QStringLiteral("WId")).toString();
-    }
-    settings.endArray();
-    return ids;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSemaphore>
@@ -24,6 +25,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,7 @@ private slots:
     void colourReadWaitIsBounded();
     void linksAreDistinctAndRemoved();
     void linkThatCannotBeMadeIsAnItemError();
+    void linksOfEndedProcessesAreRemoved();
     void destructionReleasesViewAndPlayer();
     void stopBeforeTheDelayedPlayKeepsThePlayerStill_data();
     void stopBeforeTheDelayedPlayKeepsThePlayerStill();
@@ -388,7 +391,7 @@ void TestJovVideoItem::linksAreDistinctAndRemoved()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QSet<QString> taken;
     for (qint64 ms = now; ms < now + 1000; ++ms) {
-        const QString name = QDir(folder).filePath(QStringLiteral("%1.mp4").arg(ms));
+        const QString name = QDir(folder).filePath(QStringLiteral("%1-%2.mp4").arg(ms).arg(QCoreApplication::applicationPid()));
         if (QFile::link(m_dir.filePath(QStringLiteral("other.mp4")), name))
             taken << name;
     }
@@ -405,6 +408,38 @@ void TestJovVideoItem::linksAreDistinctAndRemoved()
         QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
     for (const QString &name : std::as_const(taken))
         QVERIFY(QFileInfo(name).isSymLink()); // others' links stay
+}
+
+// Links that killed players left go at the next start; those of running processes, and names the
+// player did not make, stay.
+void TestJovVideoItem::linksOfEndedProcessesAreRemoved()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForStarted(10000));
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished(10000));
+    QVERIFY(::kill(pid_t(endedPid), 0) != 0);
+
+    QTemporaryDir folder;
+    const QString target = m_clip;
+    const auto link = [&](const QString &name) {
+        const QString path = QDir(folder.path()).filePath(name);
+        return QFile::link(target, path) ? path : QString();
+    };
+    const QString stale = link(QStringLiteral("1700000000000-%1.mp4").arg(endedPid));
+    const QString staleBroken = QDir(folder.path()).filePath(QStringLiteral("1700000000001-%1.mp4").arg(endedPid));
+    QVERIFY(QFile::link(QDir(folder.path()).filePath(QStringLiteral("gone.mp4")), staleBroken));
+    const QString own = link(QStringLiteral("1700000000002-%1.mp4").arg(QCoreApplication::applicationPid()));
+    const QString older = link(QStringLiteral("1700000000003.mp4"));
+    QVERIFY(!stale.isEmpty() && !own.isEmpty() && !older.isEmpty());
+
+    JovVideoItem::removeStaleLinks(folder.path());
+    QVERIFY(!QFileInfo(stale).isSymLink());
+    QVERIFY(!QFileInfo(staleBroken).isSymLink());
+    QVERIFY(QFileInfo(own).isSymLink());
+    QVERIFY(QFileInfo(older).isSymLink());
+    QCOMPARE(QFileInfo(target).exists(), true);
 }
 
 void TestJovVideoItem::linkThatCannotBeMadeIsAnItemError()

@@ -4,6 +4,7 @@
 #include "JovDefs.h"
 #include "JovIpcClient.h"
 #include "JovIpcCommand.h"
+#include "JovSharedBlock.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -80,9 +80,9 @@ bool click(const QPoint &point)
 
 bool processIdBlockExists(const QString &windowId)
 {
-    QSharedMemory block(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
-    if (!block.attach(QSharedMemory::ReadOnly))
-        return block.error() != QSharedMemory::NotFound;
+    JovSharedBlock block(JovDefs::ApplicationId + QLatin1Char('.') + windowId + QStringLiteral(".pid"));
+    if (!block.attach(JovSharedBlock::ReadOnly))
+        return block.error() != JovSharedBlock::NotFound;
     block.detach();
     return true;
 }

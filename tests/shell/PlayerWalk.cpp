@@ -138,20 +138,6 @@ QStringList linesAbout(const QString &name)
     return found;
 }
 
-qint64 cpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // the fields after the command name, which may itself hold spaces
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
-    return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
-}
-
 bool Player::start(const QString &contentFolder, qint64 duration, const std::function<void(JovConfig &)> &more,
     const QStringList &wrapper)
 {

@@ -3,6 +3,8 @@
 // What the walk tests share: the player's window and settings, its screen told by colours, its log
 // and CPU time, and a busy core to run it on.
 
+#include "TestSupport.h"
+
 #include <QColor>
 #include <QList>
 #include <QRect>
@@ -47,8 +49,7 @@ void showLogIfFailed();
 // The day log's lines that name the file, but for its start lines.
 [[nodiscard]] QStringList linesAbout(const QString &name);
 
-// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
-[[nodiscard]] qint64 cpuMs(qint64 pid);
+using TestSupport::cpuMs;
 
 // The player program (VISTRELA_PROGRAM of the test target) walking a folder, run as an ordinary
 // user (see PlayerProcess::startAsOrdinaryUser); killed when it goes.

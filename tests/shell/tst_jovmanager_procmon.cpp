@@ -1,6 +1,7 @@
 // Opening the process monitor twice from a running controller: one monitor, its window shown.
 #include "JovDefs.h"
 #include "JovManager.h"
+#include "JovSharedBlock.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
-#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -66,7 +66,7 @@ void TestJovManagerProcMon::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(monitorProcesses().isEmpty(), 5000);
     // the last detach of a block nobody holds removes it
     for (const char *suffix : { ".Sentrel.pid", ".Sentrel.command" }) {
-        QSharedMemory block(JovDefs::ApplicationId + QLatin1String(suffix));
+        JovSharedBlock block(JovDefs::ApplicationId + QLatin1String(suffix));
         if (block.attach())
             block.detach();
     }

@@ -51,4 +51,7 @@ private:
     QString m_file;
 };
 
+// CPU time a process has used so far, in ms (user and system, from /proc); -1 when unknown.
+[[nodiscard]] qint64 cpuMs(qint64 pid);
+
 } // namespace TestSupport

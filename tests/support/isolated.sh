@@ -28,6 +28,13 @@ releaseIpc() {
       *) ipcrm -S "$key" 2>/dev/null ;;
     esac
   done
+  # the program's own blocks, keyed by their whole path, leave a file named after their key
+  for file in "$root"/tmp/jovblock_*; do
+    [ -e "$file" ] || continue
+    key=0x${file##*/jovblock_}
+    ipcrm -M "$key" 2>/dev/null
+    ipcrm -S "$key" 2>/dev/null
+  done
 }
 trap 'releaseIpc; rm -rf "$root"' EXIT
 mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
