@@ -105,12 +105,18 @@ Rectangle {
             })
     }
 
-    // the item goes first: late page events and script results find no item
+    // The item goes first: late page events and script results find no item. The view is hidden and
+    // muted at once but destroyed only once the engine has been quiet about its page for a while: the
+    // engine tears down what a dead page process leaves behind later, and must find the view still there.
     function destroyItem() {
         paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
-        root.destroy()
+        root.visible = false
+        root.audioMuted = true
+        if (root.webView)
+            root.webView.stop()
+        disposal.restart()
     }
 
     function setUrlPreservedUrl() {
@@ -137,6 +143,12 @@ Rectangle {
 
     Timer {
         id: timer
+    }
+
+    Timer {
+        id: disposal
+        interval: 5000
+        onTriggered: root.destroy()
     }
 
     // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
@@ -244,6 +256,8 @@ Rectangle {
 
         // a page whose process has crashed or was killed shows nothing more: the item fails
         function onRenderProcessTerminated(terminationStatus, exitCode) {
+            if (disposal.running)
+                disposal.restart()
             if (terminationStatus !== WebEngineView.NormalTerminationStatus && root.itemObject)
                 root.itemObject.failLater(qsTr("The web page's process ended (status %1, code %2).")
                                           .arg(terminationStatus).arg(exitCode))

@@ -195,13 +195,8 @@ void JovWebItem::setup()
 void JovWebItem::start()
 {
     beginStart();
-    if (QQuickItem *view = visualItem(); view && m_loadOnStart) {
-        // what was drawn so far is the blank page that held it back
-        m_drawn = false;
-        if (m_firstDrawTimer)
-            m_firstDrawTimer->stop();
+    if (QQuickItem *view = visualItem(); view && m_loadOnStart)
         QMetaObject::invokeMethod(view, "setUrlPreservedUrl");
-    }
 #ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem(); head && !head->isCompleted())
         head->start();
@@ -270,19 +265,9 @@ void JovWebItem::onRecentlyAudiableChanged(bool audiable)
 
 void JovWebItem::onLoadStarted() { }
 
-void JovWebItem::markDrawn()
-{
-    const bool wasReady = isContentReady();
-    const bool wasDrawn = m_drawn;
-    m_drawn = true;
-    setIsContentReady(true);
-    if (wasReady && !wasDrawn)
-        emit contentShown();
-}
-
 void JovWebItem::onLoadStopped()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 void JovWebItem::onLoadSucceeded()
@@ -298,12 +283,12 @@ void JovWebItem::onLoadSucceeded()
 
 void JovWebItem::onLoadFailed()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 void JovWebItem::onFirstDraw()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 } // namespace Pyra

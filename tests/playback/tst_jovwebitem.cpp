@@ -530,8 +530,8 @@ Promise.all(tries).then(() => { document.title = JSON.stringify(results); });
     QCOMPARE(reached, 0);
 }
 
-// A page counts as drawn once the engine has painted it, also when it never finishes loading; a
-// page whose site never answers has drawn nothing.
+// A page is ready once the engine has painted it, also when it never finishes loading; a page whose
+// site never answers has drawn nothing and is not ready, yet counts as shown from its start.
 void tst_JovWebItem::drawnWhileLoading()
 {
     class Endless : public LocalHttpServer
@@ -552,19 +552,18 @@ void tst_JovWebItem::drawnWhileLoading()
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(site.serverPort());
     QScopedPointer<JovWebItem> endless(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/endless\n")));
     QScopedPointer<JovWebItem> silent(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/silent\n")));
-    QSignalSpy shown(endless.data(), &JovAbstractMediaItem::contentShown);
     QVERIFY(endless->createVisualItem());
     QVERIFY(silent->createVisualItem());
-    QVERIFY(!endless->isContentShown());
-    QTRY_VERIFY_WITH_TIMEOUT(endless->isContentShown(), 20000);
-    QCOMPARE(shown.count(), 1);
-    QVERIFY(endless->isContentReady());
+    QVERIFY(!endless->isContentReady());
+    QTRY_VERIFY_WITH_TIMEOUT(endless->isContentReady(), 20000);
     QVERIFY(engineView(endless.data())->property("loading").toBool());
     // observed for a while: the silent site's page stays undrawn
     QTest::qWait(2000);
     QVERIFY(engineView(silent.data())->property("loading").toBool());
-    QVERIFY(!silent->isContentShown());
     QVERIFY(!silent->isContentReady());
+    QVERIFY(!silent->isContentShown());
+    silent->start();
+    QVERIFY(silent->isContentShown());
 }
 
 // A page whose process crashes can no longer be shown: the item fails, as any item that cannot show
