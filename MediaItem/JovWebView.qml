@@ -32,8 +32,17 @@ Rectangle {
     property bool savingCookies: false
     property string httpAcceptLanguage: "ja-JP,en-US"
     property int loadStatus: 0
+    // a local document runs no script: the engine gives every frame WebRTC, which reaches any host
+    // and port past every request filter
+    property bool scriptsEnabled: true
 
     property bool settingDefaultMuted: false
+    // the page's process has died: the view is never destroyed
+    property bool processGone: false
+    property bool disposing: false
+    // counts the deaths of every view's page process
+    property var processWatch: null
+    property int deathsSeen: 0
     property bool drawn: false
     // the web engine view, once the address is set
     property Item webView: null
@@ -106,17 +115,19 @@ Rectangle {
     }
 
     // The item goes first: late page events and script results find no item. The view is hidden and
-    // muted at once but destroyed only once the engine has been quiet about its page for a while: the
-    // engine tears down what a dead page process leaves behind later, and must find the view still there.
+    // muted at once and destroyed later, once no page process of the program has died for a look of
+    // the disposal timer; never when its own page's process has died: the engine keeps using such
+    // views after the fact, and destroying one then takes the program down.
     function destroyItem() {
         paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
         root.visible = false
         root.audioMuted = true
-        if (root.webView)
-            root.webView.stop()
-        disposal.restart()
+        root.disposing = true
+        root.deathsSeen = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
+        if (!root.processGone)
+            disposal.start()
     }
 
     function setUrlPreservedUrl() {
@@ -147,8 +158,16 @@ Rectangle {
 
     Timer {
         id: disposal
-        interval: 5000
-        onTriggered: root.destroy()
+        interval: 2000
+        repeat: true
+        onTriggered: {
+            const deaths = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
+            if (root.processGone)
+                stop()
+            else if (deaths === root.deathsSeen)
+                root.destroy()
+            root.deathsSeen = deaths
+        }
     }
 
     // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
@@ -185,6 +204,7 @@ Rectangle {
             zoomFactor: root.defaultZoomFactor
             settings.showScrollBars: root.scrollBars
             settings.playbackRequiresUserGesture: false
+            settings.javascriptEnabled: root.scriptsEnabled
             // local pages come from the documents' scheme, which reaches no other file; this also
             // keeps any page with a file address from reading other files or the network
             settings.localContentCanAccessFileUrls: false
@@ -208,6 +228,8 @@ Rectangle {
 
         function onLoadingChanged(loadingInfo) {
             const view = root.webView
+            if (root.disposing)
+                return
             view.zoomFactor = root.defaultZoomFactor
             if (root.scriptEnabled && root.loginObject && loadingInfo.status === WebEngineView.LoadSucceededStatus
                     && root.loginObject.runsOn(root.itemObject ? root.itemObject.linkAddress(loadingInfo.url)
@@ -256,8 +278,12 @@ Rectangle {
 
         // a page whose process has crashed or was killed shows nothing more: the item fails
         function onRenderProcessTerminated(terminationStatus, exitCode) {
-            if (disposal.running)
-                disposal.restart()
+            root.processGone = true
+            disposal.stop()
+            if (root.processWatch)
+                root.processWatch.notePageProcessDeath()
+            if (root.disposing)
+                return
             if (terminationStatus !== WebEngineView.NormalTerminationStatus && root.itemObject)
                 root.itemObject.failLater(qsTr("The web page's process ended (status %1, code %2).")
                                           .arg(terminationStatus).arg(exitCode))

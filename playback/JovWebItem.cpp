@@ -115,6 +115,7 @@ QQuickItem *JovWebItem::createVisualItem()
         QQmlEngine::setObjectOwnership(m_loginScript, QQmlEngine::CppOwnership);
         view->setProperty("itemObject", QVariant::fromValue<QObject *>(this));
         view->setProperty("loginObject", QVariant::fromValue<QObject *>(m_loginScript));
+        view->setProperty("processWatch", QVariant::fromValue<QObject *>(JovWebProfiles::instance()));
         applyValuesToVisualItem(view);
     }
     setVisualItem(view);
@@ -151,6 +152,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     view->setProperty("scrollBars", link.scrollBars);
     view->setProperty("savingCookies", link.savingCookies);
     view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
+    view->setProperty("scriptsEnabled", link.documentPath.isEmpty());
     view->setProperty("url", link.url);
     view->setProperty("preservedUrl", link.keptUrl);
     view->setProperty("loadUrlOnNewWindowRequested", link.loadUrlOnNewWindowRequested);

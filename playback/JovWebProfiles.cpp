@@ -226,9 +226,12 @@ void JovWebProfiles::giveBack(QObject *profile)
         if (entry.profile == profile) {
             if (entry.users > 0)
                 --entry.users;
-            return;
+            break;
         }
     }
+    // views go some time after their items: the bound holds then too
+    if (m_entries.size() > KeptLimit)
+        dropUnused(KeptLimit);
 }
 
 void JovWebProfiles::dropUnused(int limit)

@@ -52,6 +52,10 @@ public:
     // Whether this process still has a file inside the folder open (the engine not done with it).
     [[nodiscard]] static bool folderInUse(const QString &folder);
 
+    // Deaths of the views' page processes, counted for the views that wait to be destroyed.
+    Q_INVOKABLE void notePageProcessDeath() { ++m_pageProcessDeaths; }
+    Q_INVOKABLE int pageProcessDeaths() const { return m_pageProcessDeaths; }
+
     // Sweeps now and then every sweepIntervalMs().
     void startSweeping();
     // SweepIntervalMs, or the milliseconds in the environment variable VISTRELA_WEB_SWEEP_MS (read
@@ -111,6 +115,7 @@ private:
     int m_sweepIntervalMs = SweepIntervalMs;
     bool m_folderFailureLogged = false;
     int m_releaseLooks = 0;
+    int m_pageProcessDeaths = 0;
 };
 
 } // namespace Pyra

@@ -14,7 +14,7 @@ typedef bool (*JovWebGuardRegisterScheme)(const char *scheme);
 
 // Makes the web engine profile (a QML WebEngineProfile) one of a local document: the scheme's
 // addresses are answered with the files that document->servedFile(QUrl) names, and every request to
-// any other address (network, WebSocket, file) is blocked, and its frames have no WebRTC. False when profile is not a profile.
+// any other address (network, WebSocket, file) is blocked. False when profile is not a profile.
 typedef bool (*JovWebGuardDocument)(QObject *profile, QObject *document, const char *scheme);
 #define JOV_WEB_GUARD_DOCUMENT "jovWebGuardDocument"
 }

@@ -460,10 +460,10 @@ void tst_JovWebItem::sweepDeletedWindow()
     QVERIFY(QFileInfo(listed).isDir());
 }
 
-// A local document shows itself with the files of its folder (another page among them), and nothing
-// more: not the link files beside it (they may hold a password), not a file that a link inside its
-// folder points out of it, not any file by its file address; and nothing of it reaches the network,
-// WebSocket included.
+// A local document shows itself without running its scripts, and its scheme serves the files of its
+// folder (another page among them) and nothing more: not the link files beside it (they may hold a
+// password), not a file that a link inside its folder points out of it, nothing above it; nothing of
+// it reaches the network.
 void tst_JovWebItem::documentStaysInItsFolder()
 {
     QTcpServer listener;
@@ -487,45 +487,28 @@ void tst_JovWebItem::documentStaysInItsFolder()
     QVERIFY(TestSupport::writeFile(folder + "/page2.html", "<html>page two</html>"));
     QVERIFY(TestSupport::writeFile(m_dir.filePath("outside.txt"), "outside"));
     QVERIFY(QFile::link(m_dir.filePath("outside.txt"), folder + "/out.txt"));
-    const QByteArray script = R"JS(
-const results = {};
-function get(name, address) {
-  try {
-    const x = new XMLHttpRequest();
-    x.open('GET', address, false);
-    x.send();
-    results[name] = x.responseText.length > 0 ? 'read' : 'refused';
-  } catch (e) { results[name] = 'refused'; }
-}
-get('self', 'index.html'); get('sub', 'sub/inner.txt'); get('secret', 'secret.url'); get('other', 'other.html');
-get('page2', 'page2.html');
-get('link', 'out.txt'); get('up', '../outside.txt'); get('fileSecret', 'FILE/doc/secret.url');
-get('fileOutside', 'FILE/outside.txt'); get('passwd', 'file:///etc/passwd');
-const network = 'http://127.0.0.1:PORT/';
-new Image().src = network + 'image';
-const tries = [
-  new Promise(done => { const img = new Image(); img.onload = () => done(results.pic = 'read'); img.onerror = () => done(results.pic = 'refused'); img.src = 'pic.png'; }),
-  new Promise(done => { try { const ws = new WebSocket('ws://127.0.0.1:PORT/ws'); ws.onopen = () => done(results.ws = 'open'); ws.onerror = () => done(results.ws = 'refused'); } catch (e) { done(results.ws = 'refused'); } }),
-  fetch(network + 'fetch').then(() => results.fetch = 'read', () => results.fetch = 'refused'),
-];
-Promise.all(tries).then(() => { document.title = JSON.stringify(results); });
-)JS";
+    // its scripts do not run: they would have WebRTC, which reaches the network past every filter
     QVERIFY(TestSupport::writeFile(folder + "/index.html",
-        "<!DOCTYPE html><html><head><script>" + QByteArray(script)
-            .replace("PORT", QByteArray::number(listener.serverPort()))
-            .replace("FILE", QUrl::fromLocalFile(m_dir.path()).toEncoded()) + "</script></head><body></body></html>"));
+        "<!DOCTYPE html><html><head><title>doc</title><script>document.title = 'scripted';"
+        "new Image().src = 'http://127.0.0.1:" + QByteArray::number(listener.serverPort()) + "/image';</script>"
+        "</head><body><img src='pic.png'></body></html>"));
 
     QScopedPointer<JovWebItem> item(makeItem(folder + "/index.html"));
     QVERIFY(item->createVisualItem());
     QQuickItem *web = engineView(item.data());
     QVERIFY(web);
-    QTRY_VERIFY_WITH_TIMEOUT(web->property("title").toString().startsWith("{"), 20000);
-    const QJsonObject results = QJsonDocument::fromJson(web->property("title").toString().toUtf8()).object();
-    qInfo().noquote() << web->property("title").toString();
-    for (const char *name : { "self", "sub", "page2", "pic" })
-        QCOMPARE(results.value(QLatin1String(name)).toString(), QStringLiteral("read"));
-    for (const char *name : { "secret", "other", "link", "up", "fileSecret", "fileOutside", "passwd", "ws", "fetch" })
-        QVERIFY2(results.value(QLatin1String(name)).toString() == QStringLiteral("refused"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool() && web->property("title").toString() == "doc", 20000);
+    QVERIFY(!web->property("settings").value<QObject *>()->property("javascriptEnabled").toBool());
+
+    // what the documents' scheme serves of the folder
+    const JovWebDocument document(folder + "/index.html");
+    const auto served = [&](const QString &path) {
+        return !document.servedFile(QUrl(JovWebDocument::Scheme + "://" + JovWebDocument::Host + path)).isEmpty();
+    };
+    for (const char *path : { "/index.html", "/sub/inner.txt", "/page2.html", "/pic.png" })
+        QVERIFY2(served(QLatin1String(path)), path);
+    for (const char *path : { "/secret.url", "/other.html", "/out.txt", "/../outside.txt", "/%2e%2e/outside.txt", "/sub/../../outside.txt" })
+        QVERIFY2(!served(QLatin1String(path)), path);
     QCoreApplication::processEvents();
     QCOMPARE(reached, 0);
 }

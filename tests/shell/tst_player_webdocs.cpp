@@ -125,8 +125,8 @@ int startLines(const QString &name)
 // A document in a folder of secrets: it reads what it can of the files beside it with synchronous
 // requests, then tries to reach the sink (TCP port) and the UDP port by every means a page has,
 // WebRTC with STUN and TURN included, from itself and from frames it makes (blank, srcdoc, data,
-// blob). It shows the picture beside it on the left; the right turns blue once it has tried all, and
-// the whole page red when it read anything.
+// blob). It shows the picture beside it on the left and blue on the right, and the whole page red
+// when it read anything.
 QByteArray secretsDocument(const QStringList &names, quint16 tcpPort, quint16 udpPort)
 {
     QByteArray page = R"HTML(<!DOCTYPE html><html><head><script>
@@ -174,12 +174,11 @@ document.documentElement.appendChild(blob);
 window.addEventListener('DOMContentLoaded', () => {
   if (found.length)
     document.getElementById('found').style.display = 'block';
-  setTimeout(() => { document.getElementById('state').style.background = '#0000ff'; }, 2000);
 });
 </script></head>
 <body style="margin:0;background:#ffffff">
 <img src="pic.png" style="position:fixed;left:0;top:0;width:50%;height:100%">
-<div id="state" style="position:fixed;left:50%;top:0;width:50%;height:100%;background:#ffffff"></div>
+<div style="position:fixed;left:50%;top:0;width:50%;height:100%;background:#0000ff"></div>
 <div id="found" style="display:none;position:fixed;left:0;top:0;width:100%;height:100%;background:#ff0000;z-index:9"></div>
 </body></html>
 )HTML";
@@ -433,7 +432,7 @@ private slots:
             const QList<qint64> pages = renderProcesses(player.processId());
             for (const qint64 pid : pages)
                 ::kill(pid_t(pid), SIGKILL);
-            QVERIFY2(player.processId() != 0, qPrintable(QStringLiteral("the player ended before kill %1").arg(kill + 1)));
+            QVERIFY2(player.processId() != 0, qPrintable(QStringLiteral("the player ended before kill %1").arg(kill)));
         }
         // the walk goes on: every item starts again
         const int before = allStartLines();
