@@ -37,12 +37,11 @@ Rectangle {
     property bool scriptsEnabled: true
 
     property bool settingDefaultMuted: false
-    // the page's process has died: the view is never destroyed
-    property bool processGone: false
     property bool disposing: false
     // counts the deaths of every view's page process
     property var processWatch: null
     property int deathsSeen: 0
+    property int quietLooks: 0
     property bool drawn: false
     // the web engine view, once the address is set
     property Item webView: null
@@ -115,9 +114,9 @@ Rectangle {
     }
 
     // The item goes first: late page events and script results find no item. The view is hidden and
-    // muted at once and destroyed later, once no page process of the program has died for a look of
-    // the disposal timer; never when its own page's process has died: the engine keeps using such
-    // views after the fact, and destroying one then takes the program down.
+    // muted at once and destroyed once no page process of the program has died for five looks of the
+    // disposal timer (10 s): the engine goes on tearing down a dead page process after the fact, and a
+    // view destroyed meanwhile takes the program down.
     function destroyItem() {
         paintWatch.stop()
         root.itemObject = null
@@ -126,8 +125,7 @@ Rectangle {
         root.audioMuted = true
         root.disposing = true
         root.deathsSeen = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
-        if (!root.processGone)
-            disposal.start()
+        disposal.start()
     }
 
     function setUrlPreservedUrl() {
@@ -162,30 +160,10 @@ Rectangle {
         repeat: true
         onTriggered: {
             const deaths = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
-            if (root.processGone)
-                stop()
-            else if (deaths === root.deathsSeen)
-                root.destroy()
+            root.quietLooks = deaths === root.deathsSeen ? root.quietLooks + 1 : 0
             root.deathsSeen = deaths
-        }
-    }
-
-    // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
-    // which the page's scripts neither see nor change.
-    Timer {
-        id: paintWatch
-        interval: 250
-        repeat: true
-        onTriggered: {
-            if (!root.webView || root.drawn) {
-                stop()
-                return
-            }
-            root.webView.runJavaScript("performance.getEntriesByType('paint').length", WebEngineScript.ApplicationWorld,
-                function (painted) {
-                    if (painted > 0 && root.itemObject)
-                        root.markDrawn()
-                })
+            if (root.quietLooks >= 5)
+                root.destroy()
         }
     }
 
@@ -278,8 +256,6 @@ Rectangle {
 
         // a page whose process has crashed or was killed shows nothing more: the item fails
         function onRenderProcessTerminated(terminationStatus, exitCode) {
-            root.processGone = true
-            disposal.stop()
             if (root.processWatch)
                 root.processWatch.notePageProcessDeath()
             if (root.disposing)

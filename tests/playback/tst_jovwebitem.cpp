@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QImage>
 #include <QTcpSocket>
 #include <QElapsedTimer>
@@ -97,6 +98,23 @@ protected:
 
 } // namespace
 
+// The files of a folder over HTTP, for pages whose scripts must run (local documents run none).
+class FolderSite : public LocalHttpServer
+{
+public:
+    QString folder;
+
+protected:
+    QByteArray answer(const QByteArray &head) override
+    {
+        const QString path = QUrl(QString::fromUtf8(head.split(' ').value(1))).path();
+        QFile file(folder + path);
+        if (path.contains("..") || !file.open(QIODevice::ReadOnly))
+            return response("404 Not Found", {}, {});
+        return response("200 OK", "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n", file.readAll());
+    }
+};
+
 class tst_JovWebItem : public QObject
 {
     Q_OBJECT
@@ -127,9 +145,12 @@ private:
     QQuickItem *engineView(JovWebItem *item) const;
     QString writeLink(const QByteArray &content);
     QString pageUrl(const QString &name) const;
+    // the page from the folder site
+    QString siteUrl(const QString &name) const;
     QString servedUrl(const QString &name) const;
 
     QTemporaryDir m_dir;
+    FolderSite m_site;
     JovConfig *m_config = nullptr;
     QQmlApplicationEngine *m_engine = nullptr;
     int m_count = 0;
@@ -139,6 +160,8 @@ void tst_JovWebItem::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    m_site.folder = m_dir.path();
+    QVERIFY(m_site.listen(QHostAddress::LocalHost));
     m_config = new JovConfig(this);
     m_config->setMuted(true);
     m_engine = new QQmlApplicationEngine(this);
@@ -166,6 +189,11 @@ void tst_JovWebItem::cleanupTestCase()
 QString tst_JovWebItem::pageUrl(const QString &name) const
 {
     return QUrl::fromLocalFile(m_dir.filePath(name)).toString();
+}
+
+QString tst_JovWebItem::siteUrl(const QString &name) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_site.serverPort()).arg(name);
 }
 
 QString tst_JovWebItem::servedUrl(const QString &name) const
@@ -624,7 +652,7 @@ void tst_JovWebItem::freshPageState_data()
 void tst_JovWebItem::freshPageState()
 {
     QFETCH(bool, sameLink);
-    const QByteArray link = "[InternetShortcut]\nURL=" + pageUrl("state.html").toUtf8() + "\n";
+    const QByteArray link = "[InternetShortcut]\nURL=" + siteUrl("state.html").toUtf8() + "\n";
     const QString firstLink = writeLink(link);
     const QString fresh = "state:[\"\",0,1]";
     QScopedPointer<JovWebItem> first(makeItem(firstLink));
@@ -666,9 +694,9 @@ void tst_JovWebItem::loginScript()
     QString lumo = "RunScriptOnLoaded=internal\nScriptDelayTime=0.1\nScriptUser=" + iniValue(user)
         + "\nScriptPassword=" + iniValue(password) + "\n";
     if (!confirm.isEmpty())
-        lumo += "ScriptConfirmUrl=" + pageUrl(confirm) + "\n";
+        lumo += "ScriptConfirmUrl=" + siteUrl(confirm) + "\n";
     QScopedPointer<JovWebItem> item(makeItem(
-        writeLink("[InternetShortcut]\nURL=" + pageUrl(link).toUtf8() + "\n[Lumo]\n" + lumo.toUtf8())));
+        writeLink("[InternetShortcut]\nURL=" + siteUrl(link).toUtf8() + "\n[Lumo]\n" + lumo.toUtf8())));
     QSignalSpy results(item->loginScript(), &JovWebLoginScript::resultChanged);
     QQuickItem *view = item->createVisualItem();
     QVERIFY(view);
