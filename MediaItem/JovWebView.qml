@@ -38,10 +38,8 @@ Rectangle {
 
     property bool settingDefaultMuted: false
     property bool disposing: false
-    // counts the deaths of every view's page process
+    // tells whether the engine is done with the page processes that died
     property var processWatch: null
-    property int deathsSeen: 0
-    property int quietLooks: 0
     property bool drawn: false
     // the web engine view, once the address is set
     property Item webView: null
@@ -113,18 +111,22 @@ Rectangle {
             })
     }
 
-    // The item goes first: late page events and script results find no item. The view is hidden and
-    // muted at once and destroyed once no page process of the program has died for five looks of the
-    // disposal timer (10 s): the engine goes on tearing down a dead page process after the fact, and a
-    // view destroyed meanwhile takes the program down.
+    // The item goes first: late page events and script results find no item. The view goes at once,
+    // unless a page process of the program has died within the last 10 s: the engine goes on tearing
+    // down a dead page process after the fact, and a view destroyed meanwhile takes the program down.
+    // Then it is hidden and muted, and destroyed at the first look of the disposal timer at which the
+    // engine has been quiet that long.
     function destroyItem() {
         paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
+        if (!root.processWatch || root.processWatch.pageProcessesQuiet()) {
+            root.destroy()
+            return
+        }
         root.visible = false
         root.audioMuted = true
         root.disposing = true
-        root.deathsSeen = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
         disposal.start()
     }
 
@@ -156,14 +158,30 @@ Rectangle {
 
     Timer {
         id: disposal
-        interval: 2000
+        interval: 1000
         repeat: true
         onTriggered: {
-            const deaths = root.processWatch ? root.processWatch.pageProcessDeaths() : 0
-            root.quietLooks = deaths === root.deathsSeen ? root.quietLooks + 1 : 0
-            root.deathsSeen = deaths
-            if (root.quietLooks >= 5)
+            if (!root.processWatch || root.processWatch.pageProcessesQuiet())
                 root.destroy()
+        }
+    }
+
+    // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
+    // which the page's scripts neither see nor change.
+    Timer {
+        id: paintWatch
+        interval: 250
+        repeat: true
+        onTriggered: {
+            if (!root.webView || root.drawn) {
+                stop()
+                return
+            }
+            root.webView.runJavaScript("performance.getEntriesByType('paint').length", WebEngineScript.ApplicationWorld,
+                function (painted) {
+                    if (painted > 0 && root.itemObject)
+                        root.markDrawn()
+                })
         }
     }
 

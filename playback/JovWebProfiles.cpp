@@ -226,12 +226,9 @@ void JovWebProfiles::giveBack(QObject *profile)
         if (entry.profile == profile) {
             if (entry.users > 0)
                 --entry.users;
-            break;
+            return;
         }
     }
-    // views go some time after their items: the bound holds then too
-    if (m_entries.size() > KeptLimit)
-        dropUnused(KeptLimit);
 }
 
 void JovWebProfiles::dropUnused(int limit)

@@ -52,9 +52,14 @@ public:
     // Whether this process still has a file inside the folder open (the engine not done with it).
     [[nodiscard]] static bool folderInUse(const QString &folder);
 
-    // Deaths of the views' page processes, counted for the views that wait to be destroyed.
-    Q_INVOKABLE void notePageProcessDeath() { ++m_pageProcessDeaths; }
-    Q_INVOKABLE int pageProcessDeaths() const { return m_pageProcessDeaths; }
+    // no page process has died for this long: the engine is done with the dead ones
+    static constexpr int QuietAfterDeathMs = 10000;
+    // Deaths of the views' page processes, for the views that wait to be destroyed.
+    Q_INVOKABLE void notePageProcessDeath() { m_lastPageProcessDeath.start(); }
+    Q_INVOKABLE bool pageProcessesQuiet() const
+    {
+        return !m_lastPageProcessDeath.isValid() || m_lastPageProcessDeath.elapsed() >= QuietAfterDeathMs;
+    }
 
     // Sweeps now and then every sweepIntervalMs().
     void startSweeping();
@@ -115,7 +120,7 @@ private:
     int m_sweepIntervalMs = SweepIntervalMs;
     bool m_folderFailureLogged = false;
     int m_releaseLooks = 0;
-    int m_pageProcessDeaths = 0;
+    QElapsedTimer m_lastPageProcessDeath;
 };
 
 } // namespace Pyra

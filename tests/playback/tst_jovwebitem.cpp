@@ -175,9 +175,10 @@ void tst_JovWebItem::initTestCase()
     QVERIFY(TestSupport::writeFile(m_dir.filePath("state.html"),
         "<html><head><script>document.title = 'state:' + JSON.stringify([window.name, sessionStorage.length, history.length]);"
         "window.name = 'marked'; sessionStorage.setItem('mark', '1');</script></head></html>"));
-    // a page that sends the browser on to the login form
+    // a page that sends the browser on to the login form of another site
     QVERIFY(TestSupport::writeFile(m_dir.filePath("forward.html"),
-        "<html><head><title>forward</title><script>location.replace('login.html');</script></head></html>"));
+        "<html><head><title>forward</title><script>location.replace('http://localhost:"
+            + QByteArray::number(m_site.serverPort()) + "/login.html');</script></head></html>"));
 }
 
 void tst_JovWebItem::cleanupTestCase()

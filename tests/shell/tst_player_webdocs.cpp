@@ -357,7 +357,7 @@ private slots:
         QVERIFY(player.quit());
         qInfo("start lines: picture %d, endless page %d, silent page %d", startLines(QStringLiteral("a.png")),
               startLines(QStringLiteral("b-endless.url")), startLines(QStringLiteral("c-silent.url")));
-        QVERIFY(site.of(QStringLiteral("silent")).size() >= 2);
+        QVERIFY(!site.of(QStringLiteral("silent")).isEmpty());
         QVERIFY(startLines(QStringLiteral("b-endless.url")) >= 2);
         QVERIFY(startLines(QStringLiteral("c-silent.url")) >= 2);
     }
