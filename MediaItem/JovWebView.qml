@@ -32,8 +32,14 @@ Rectangle {
     property bool savingCookies: false
     property string httpAcceptLanguage: "ja-JP,en-US"
     property int loadStatus: 0
+    // a local document runs no script: the engine gives every frame WebRTC, which reaches any host
+    // and port past every request filter
+    property bool scriptsEnabled: true
 
     property bool settingDefaultMuted: false
+    property bool disposing: false
+    // tells whether the engine is done with the page processes that died
+    property var processWatch: null
     property bool drawn: false
     // the web engine view, once the address is set
     property Item webView: null
@@ -105,12 +111,23 @@ Rectangle {
             })
     }
 
-    // the item goes first: late page events and script results find no item
+    // The item goes first: late page events and script results find no item. The view goes at once,
+    // unless a page process of the program has died within the last 10 s: the engine goes on tearing
+    // down a dead page process after the fact, and a view destroyed meanwhile takes the program down.
+    // Then it is hidden and muted, and destroyed at the first look of the disposal timer at which the
+    // engine has been quiet that long.
     function destroyItem() {
         paintWatch.stop()
         root.itemObject = null
         root.loginObject = null
-        root.destroy()
+        if (!root.processWatch || root.processWatch.pageProcessesQuiet()) {
+            root.destroy()
+            return
+        }
+        root.visible = false
+        root.audioMuted = true
+        root.disposing = true
+        disposal.start()
     }
 
     function setUrlPreservedUrl() {
@@ -137,6 +154,16 @@ Rectangle {
 
     Timer {
         id: timer
+    }
+
+    Timer {
+        id: disposal
+        interval: 1000
+        repeat: true
+        onTriggered: {
+            if (!root.processWatch || root.processWatch.pageProcessesQuiet())
+                root.destroy()
+        }
     }
 
     // While a page loads, asks it now and then whether it has painted yet; in a world of our own,
@@ -173,6 +200,7 @@ Rectangle {
             zoomFactor: root.defaultZoomFactor
             settings.showScrollBars: root.scrollBars
             settings.playbackRequiresUserGesture: false
+            settings.javascriptEnabled: root.scriptsEnabled
             // local pages come from the documents' scheme, which reaches no other file; this also
             // keeps any page with a file address from reading other files or the network
             settings.localContentCanAccessFileUrls: false
@@ -196,6 +224,8 @@ Rectangle {
 
         function onLoadingChanged(loadingInfo) {
             const view = root.webView
+            if (root.disposing)
+                return
             view.zoomFactor = root.defaultZoomFactor
             if (root.scriptEnabled && root.loginObject && loadingInfo.status === WebEngineView.LoadSucceededStatus
                     && root.loginObject.runsOn(root.itemObject ? root.itemObject.linkAddress(loadingInfo.url)
@@ -244,6 +274,10 @@ Rectangle {
 
         // a page whose process has crashed or was killed shows nothing more: the item fails
         function onRenderProcessTerminated(terminationStatus, exitCode) {
+            if (root.processWatch)
+                root.processWatch.notePageProcessDeath()
+            if (root.disposing)
+                return
             if (terminationStatus !== WebEngineView.NormalTerminationStatus && root.itemObject)
                 root.itemObject.failLater(qsTr("The web page's process ended (status %1, code %2).")
                                           .arg(terminationStatus).arg(exitCode))

@@ -430,10 +430,12 @@ void JovScreenManager::doCreateMediaItem(const QSharedPointer<JovMediaInfo> &nod
     if (item->hasErrorOccured())
         emit mediaItemErrorOccured(node, JovDefs::MediaContainer_Created, item->errorReason());
 
+    // a web page is not waited for: it goes on loading while the item before it plays out, and a
+    // page that never answers holds nothing back; nor does the engine run inside a wait here
     bool wait = true;
     if (web) {
         node->setWebUrl(web->webUrl());
-        wait = !web->loadOnStart();
+        wait = false;
     }
     if (wait && !created->isContentReady()) {
         QElapsedTimer clock;

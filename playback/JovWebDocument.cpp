@@ -6,7 +6,12 @@
 #include "JovWebLink.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace Pyra {
 
@@ -58,17 +63,49 @@ QString JovWebDocument::servedFile(const QUrl &url) const
     const QString folder = QFileInfo(m_folder).canonicalFilePath();
     if (!file.isFile() || !file.isReadable() || real.isEmpty() || folder.isEmpty() || !real.startsWith(inside(folder)))
         return {};
-    // the other link files, under their own name or another one; an HTML document that shows itself
-    // (no address line) is a page like this one
-    const bool link = JovCommon::getMediaTypeByName(path) == JovDefs::MediaType_Web
-        || JovCommon::getMediaTypeByName(real) == JovDefs::MediaType_Web;
-    if (link && real != QFileInfo(m_document).canonicalFilePath()
-        && !(JovWebLink::isHtmlDocument(real) && JovWebLink::getUrlLow(real, QString()).isEmpty()))
+    // hidden files and folders below the page's folder, by the asked name or the real one
+    if (hidden(path.mid(inside(m_folder).size())) || hidden(real.mid(inside(folder).size())))
         return {};
     const QString data = QFileInfo(JovCom::configDirectoryPath()).canonicalFilePath();
-    if (!data.isEmpty() && real.startsWith(inside(data)))
+    if (!data.isEmpty() && (real == data || real.startsWith(inside(data))))
+        return {};
+    // the page itself, whatever it holds
+    if (real == QFileInfo(m_document).canonicalFilePath())
+        return real;
+    // a file with another name elsewhere may be anything: a link file, or a file outside the folder
+    struct stat status;
+    if (::stat(QFile::encodeName(real).constData(), &status) != 0 || status.st_nlink > 1)
+        return {};
+    // what the player reads as a link file, whatever its name, and the scripts link files name
+    if (JovWebLink::isLinkFile(real) || namedByLink(real))
         return {};
     return real;
+}
+
+bool JovWebDocument::hidden(const QString &relativePath)
+{
+    const QStringList parts = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return part.startsWith(QLatin1Char('.')); });
+}
+
+bool JovWebDocument::namedByLink(const QString &real)
+{
+    // a link file names a script in its own folder or below it
+    static const QStringList linkNames = [] {
+        QStringList names;
+        for (const QString &suffix : JovCommon::extensionMediaTypeMap().values(JovDefs::MediaType_Web))
+            names << QStringLiteral("*.") + suffix;
+        return names;
+    }();
+    for (QDir dir = QFileInfo(real).absoluteDir();; ) {
+        const QFileInfoList links = dir.entryInfoList(linkNames, QDir::Files | QDir::Hidden);
+        for (const QFileInfo &link : links) {
+            if (!JovWebLink::isPropertyListLink(link.fileName()) && JovWebLink::namedScript(link.absoluteFilePath()) == real)
+                return true;
+        }
+        if (!dir.cdUp())
+            return false;
+    }
 }
 
 QUrl JovWebDocument::fileUrl(const QUrl &served) const

@@ -10,8 +10,12 @@ namespace Pyra {
 // the web engine sees it: not by its file address, which would open every local file to its scripts,
 // but under a scheme of its own whose only files are those of the page's folder. Served: the page
 // itself and the files in its folder and below it, other HTML documents that show themselves among
-// them. Never served: anything outside that folder (also through symbolic links), the other link files
-// (they may hold passwords), the data folder (settings, saved cookies). Its profile sends nothing elsewhere (see JovWebGuard).
+// them. Never served: anything outside that folder (also through symbolic links), a file with more
+// than one name (a hard link may lead anywhere), hidden files and folders, whatever the player reads
+// as a link file under any name (they may hold passwords), the script files that link files name
+// (they may hold passwords too), the data folder (settings, saved cookies). Each request looks at the
+// link files of the file's folder and of every folder above it. Its profile sends nothing elsewhere
+// (see JovWebGuard).
 class JovWebDocument : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,11 @@ public:
     [[nodiscard]] QUrl fileUrl(const QUrl &served) const;
 
 private:
+    // Whether a part of the path (relative to the page's folder) begins with a dot.
+    [[nodiscard]] static bool hidden(const QString &relativePath);
+    // Whether a link file of the file's folder or of a folder above it names it as its script.
+    [[nodiscard]] static bool namedByLink(const QString &real);
+
     QString m_document;
     QString m_folder;
 };

@@ -115,6 +115,7 @@ QQuickItem *JovWebItem::createVisualItem()
         QQmlEngine::setObjectOwnership(m_loginScript, QQmlEngine::CppOwnership);
         view->setProperty("itemObject", QVariant::fromValue<QObject *>(this));
         view->setProperty("loginObject", QVariant::fromValue<QObject *>(m_loginScript));
+        view->setProperty("processWatch", QVariant::fromValue<QObject *>(JovWebProfiles::instance()));
         applyValuesToVisualItem(view);
     }
     setVisualItem(view);
@@ -151,6 +152,7 @@ void JovWebItem::applyValuesToVisualItem(QQuickItem *view)
     view->setProperty("scrollBars", link.scrollBars);
     view->setProperty("savingCookies", link.savingCookies);
     view->setProperty("httpAcceptLanguage", link.httpAcceptLanguage);
+    view->setProperty("scriptsEnabled", link.documentPath.isEmpty());
     view->setProperty("url", link.url);
     view->setProperty("preservedUrl", link.keptUrl);
     view->setProperty("loadUrlOnNewWindowRequested", link.loadUrlOnNewWindowRequested);
@@ -195,13 +197,8 @@ void JovWebItem::setup()
 void JovWebItem::start()
 {
     beginStart();
-    if (QQuickItem *view = visualItem(); view && m_loadOnStart) {
-        // what was drawn so far is the blank page that held it back
-        m_drawn = false;
-        if (m_firstDrawTimer)
-            m_firstDrawTimer->stop();
+    if (QQuickItem *view = visualItem(); view && m_loadOnStart)
         QMetaObject::invokeMethod(view, "setUrlPreservedUrl");
-    }
 #ifdef JOV_HAVE_TRANSITION
     if (JovAbstractTransitionItem *head = headTransitionItem(); head && !head->isCompleted())
         head->start();
@@ -270,19 +267,9 @@ void JovWebItem::onRecentlyAudiableChanged(bool audiable)
 
 void JovWebItem::onLoadStarted() { }
 
-void JovWebItem::markDrawn()
-{
-    const bool wasReady = isContentReady();
-    const bool wasDrawn = m_drawn;
-    m_drawn = true;
-    setIsContentReady(true);
-    if (wasReady && !wasDrawn)
-        emit contentShown();
-}
-
 void JovWebItem::onLoadStopped()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 void JovWebItem::onLoadSucceeded()
@@ -298,12 +285,12 @@ void JovWebItem::onLoadSucceeded()
 
 void JovWebItem::onLoadFailed()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 void JovWebItem::onFirstDraw()
 {
-    markDrawn();
+    setIsContentReady(true);
 }
 
 } // namespace Pyra

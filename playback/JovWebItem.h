@@ -33,9 +33,8 @@ public:
     [[nodiscard]] bool muted() const { return m_muted; }
     [[nodiscard]] QString webUrl() const { return m_webUrl; }
     [[nodiscard]] JovWebLoginScript *loginScript() const { return m_loginScript; }
-    // The page has drawn on screen (loaded or still loading, or the engine's page of a failed
-    // load); a page held back until the start counts from the start.
-    [[nodiscard]] bool isContentShown() const override { return m_drawn; }
+    // On screen from its start, drawn or not: a page still loading shows the background.
+    [[nodiscard]] bool isContentShown() const override { return m_webState == JovDefs::PlayingState_Started; }
 
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);
 
@@ -76,7 +75,6 @@ protected:
 private:
     [[nodiscard]] QString nodePath() const;
     void takeProfile(QQuickItem *view, const JovWebLink &link);
-    void markDrawn();
 
     bool m_loadOnStart = false;
     bool m_muted = true;
@@ -86,7 +84,6 @@ private:
     QString m_documentPath;
     JovWebLoginScript *m_loginScript = nullptr;
     QTimer *m_firstDrawTimer = nullptr;
-    bool m_drawn = false;
 };
 
 } // namespace Pyra

@@ -4,10 +4,12 @@
 #include "JovWebLoc.h"
 #include "JovWebLoginScript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
 #include <QUrl>
@@ -28,6 +30,60 @@ bool JovWebLink::isHtmlDocument(const QString &path)
     const QString suffix = QFileInfo(path).suffix();
     return suffix.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0
         || suffix.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// An address line ("URL" then "=", spaces allowed round either) or a property list anywhere in a
+// file, read in pieces.
+bool holdsAddressLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression addressLine(QStringLiteral("^\\s*url\\s*="),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QByteArray head = file.peek(1024);
+    if (head.startsWith("bplist") || head.contains("<plist"))
+        return true;
+    while (!file.atEnd()) {
+        // a line longer than a piece is looked at from its start only, which is where the key stands
+        const QByteArray line = file.readLine(64 * 1024);
+        if (line.isEmpty() && file.error() != QFileDevice::NoError)
+            return false;
+        if (addressLine.match(QString::fromLatin1(line.left(256))).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool JovWebLink::isLinkFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    if (file.size() > LinkReadLimit)
+        return holdsAddressLine(path);
+    if (!JovWebLoc::getUrlFromWebloc(path.toUtf8()).isEmpty())
+        return true;
+    JovWebLink link;
+    link.readIni(path, nullptr);
+    return link.hasAddress;
+}
+
+QString JovWebLink::namedScript(const QString &linkPath)
+{
+    QFile file(linkPath);
+    // most link files name no script: spare them the INI reader
+    if (!file.open(QIODevice::ReadOnly) || !file.readAll().toLower().contains("runscriptonloaded"))
+        return {};
+    const QSettings settings(linkPath, QSettings::IniFormat);
+    const QString place = QDir::fromNativeSeparators(settings.value(QStringLiteral("Lumo/RunScriptOnLoaded")).toString());
+    if (place.isEmpty() || place.compare(QLatin1String("internal"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QFileInfo(QFileInfo(linkPath).absoluteDir().absoluteFilePath(place)).canonicalFilePath();
 }
 
 QString JovWebLink::defaultAcceptLanguage()

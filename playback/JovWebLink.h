@@ -25,12 +25,19 @@ public:
     // The text after "URL=" on the first line beginning with it (before the first empty line),
     // else defaultUrl.
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);
+    // Whether the player would read the file as a link file, whatever its name: the reader finds an
+    // address in it (as a property list or as an INI file). Files above LinkReadLimit bytes are
+    // looked through line by line instead, for an address line or a property list.
+    [[nodiscard]] static bool isLinkFile(const QString &path);
+    // The file that a link file's RunScriptOnLoaded names (its real path), or empty.
+    [[nodiscard]] static QString namedScript(const QString &linkPath);
     [[nodiscard]] static QString defaultAcceptLanguage();
     // SavingCookies says so plainly: "true" or "1", in any case; anything else keeps none.
     [[nodiscard]] static bool savesCookies(const QVariant &value);
 
     static constexpr double MinZoomFactor = 0.1;
     static constexpr double MaxZoomFactor = 5.0;
+    static constexpr qint64 LinkReadLimit = 1024 * 1024;
 
     QString url = QStringLiteral("about:blank");
     QString keptUrl = QStringLiteral("about:blank");

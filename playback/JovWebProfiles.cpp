@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -115,7 +114,9 @@ QObject *JovWebProfiles::take(QQmlEngine *engine, QObject *host, const QString &
     auto found = m_entries.find(key);
     if (found == m_entries.end() || !found->profile) {
         dropUnused(KeptLimit - 1);
-        if (!folder.isEmpty() && !waitForRelease(folder)) {
+        // the engine closes a dropped profile's files a moment later, on its own threads: the item
+        // fails rather than wait, and the next one of the link file finds the folder free
+        if (!folder.isEmpty() && folderInUse(folder)) {
             if (why)
                 *why = tr("The saved web data of this link file is still being closed.");
             return nullptr;
@@ -137,6 +138,22 @@ QObject *JovWebProfiles::take(QQmlEngine *engine, QObject *host, const QString &
     return profile;
 }
 
+// Why a folder cannot be made: a file standing where it or a folder above it should be, a folder
+// that cannot be written, or what the writer said.
+QString JovWebProfiles::whyNoFolder(const QString &folder, const QString &writerSaid)
+{
+    for (QFileInfo place(folder); !place.isRoot() && !place.filePath().isEmpty(); place = QFileInfo(place.absolutePath())) {
+        if (place.exists() && !place.isDir())
+            return tr("%1 is a file, not a folder").arg(QDir::toNativeSeparators(place.absoluteFilePath()));
+        if (place.isDir()) {
+            if (!place.isWritable())
+                return tr("%1 cannot be written").arg(QDir::toNativeSeparators(place.absoluteFilePath()));
+            break;
+        }
+    }
+    return writerSaid.isEmpty() || writerSaid == QLatin1String("Unknown error") ? tr("it cannot be written") : writerSaid;
+}
+
 bool JovWebProfiles::prepareFolder(const QString &folder, const QString &linkPath)
 {
     // the note names the link file for the sweep; it holds no user and no password
@@ -151,7 +168,7 @@ bool JovWebProfiles::prepareFolder(const QString &folder, const QString &linkPat
     if (!m_folderFailureLogged) {
         m_folderFailureLogged = true;
         JovLog::warn(tr("Web pages play without keeping their cookies: the folder %1 cannot be made (%2).")
-                         .arg(QDir::toNativeSeparators(folder), marker.errorString()));
+                         .arg(QDir::toNativeSeparators(folder), whyNoFolder(folder, marker.errorString())));
     }
     return false;
 }
@@ -244,21 +261,6 @@ bool JovWebProfiles::folderInUse(const QString &folder)
         const QString target = QFile::symLinkTarget(open.filePath(handle));
         return target == real || target.startsWith(inside);
     });
-}
-
-bool JovWebProfiles::waitForRelease(const QString &folder)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (folderInUse(folder)) {
-        if (clock.elapsed() >= ReleaseWaitMs)
-            return false;
-        // the engine closes a profile's files on its own threads and the GUI thread
-        QEventLoop loop;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return true;
 }
 
 JovWebProfiles::Look JovWebProfiles::lookAtLink(const QString &folder, const QString &name)
@@ -383,9 +385,13 @@ void JovWebProfiles::dropFolder(const QString &name, const QString &folder, cons
     }
     if (entry != m_entries.end())
         m_entries.erase(entry);
-    // the folder goes at a later sweep when the engine has not closed its files yet
-    if (folderInUse(folder))
+    // the engine closes the files of the profile just dropped a moment later: looked at again soon
+    if (folderInUse(folder)) {
+        if (m_releaseLooks++ < ReleaseLooks)
+            QTimer::singleShot(ReleaseLookMs, this, &JovWebProfiles::sweep);
         return;
+    }
+    m_releaseLooks = 0;
     if (!QDir(folder).removeRecursively()) {
         qCDebug(lcWebProfiles) << "web storage cannot be removed:" << folder;
         return;

@@ -20,7 +20,7 @@ class JovWebLink;
 // link file and its users (never from a password). A local page's profile serves its folder alone
 // and reaches nothing else (JovWebGuard). Profiles that no view uses are kept up to KeptLimit and the
 // oldest go first; a folder is opened again only once the engine has closed every file in it, so no
-// two profiles ever use one folder. A folder whose link file no longer chooses it is removed.
+// two profiles ever use one folder (an item that finds it still open fails, without waiting). A folder whose link file no longer chooses it is removed.
 class JovWebProfiles : public QObject
 {
     Q_OBJECT
@@ -30,8 +30,10 @@ public:
     // bound of a cache held in memory
     static constexpr int MemoryCacheBytes = 8 * 1024 * 1024;
     static constexpr int SweepIntervalMs = 10 * 60 * 1000;
-    // longest wait for the engine to close the files of a folder before a profile opens it again
-    static constexpr int ReleaseWaitMs = 3000;
+    // after a profile is dropped, its folder is looked at again this often, this many times, until
+    // the engine has closed its files; after that, at the next sweeps
+    static constexpr int ReleaseLookMs = 1000;
+    static constexpr int ReleaseLooks = 10;
 
     static JovWebProfiles *instance();
 
@@ -50,6 +52,15 @@ public:
     // Whether this process still has a file inside the folder open (the engine not done with it).
     [[nodiscard]] static bool folderInUse(const QString &folder);
 
+    // no page process has died for this long: the engine is done with the dead ones
+    static constexpr int QuietAfterDeathMs = 10000;
+    // Deaths of the views' page processes, for the views that wait to be destroyed.
+    Q_INVOKABLE void notePageProcessDeath() { m_lastPageProcessDeath.start(); }
+    Q_INVOKABLE bool pageProcessesQuiet() const
+    {
+        return !m_lastPageProcessDeath.isValid() || m_lastPageProcessDeath.elapsed() >= QuietAfterDeathMs;
+    }
+
     // Sweeps now and then every sweepIntervalMs().
     void startSweeping();
     // SweepIntervalMs, or the milliseconds in the environment variable VISTRELA_WEB_SWEEP_MS (read
@@ -58,7 +69,9 @@ public:
 
 public slots:
     // Removes a folder of this window whose link file, read whole, chooses another folder or none,
-    // once two sweeps at least half an interval apart have found the same. A link file that is
+    // once two sweeps at least half an interval apart have found the same (so at most one and a half
+    // intervals after the change, and ReleaseLooks * ReleaseLookMs more while the engine closes the files
+    // of a profile dropped then). A link file that is
     // empty, cannot be read or names no address, a link file or folder missing from a folder that
     // is missing, empty or cannot be read (a share not mounted yet), or a folder without a readable
     // note of its link file, keeps its folder. The main window also removes the folders of sub
@@ -96,7 +109,7 @@ private:
     QObject *makeProfile(QQmlEngine *engine, QObject *host, const QString &linkPath, const JovWebLink &link,
                          const QString &folder, const QString &name, QString *why);
     bool prepareFolder(const QString &folder, const QString &linkPath);
-    bool waitForRelease(const QString &folder);
+    [[nodiscard]] static QString whyNoFolder(const QString &folder, const QString &writerSaid);
     void dropUnused(int limit);
     void dropFolder(const QString &name, const QString &folder, const Look &look);
 
@@ -106,6 +119,8 @@ private:
     QTimer *m_sweepTimer = nullptr;
     int m_sweepIntervalMs = SweepIntervalMs;
     bool m_folderFailureLogged = false;
+    int m_releaseLooks = 0;
+    QElapsedTimer m_lastPageProcessDeath;
 };
 
 } // namespace Pyra

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QImage>
 #include <QTcpSocket>
 #include <QElapsedTimer>
@@ -97,6 +98,23 @@ protected:
 
 } // namespace
 
+// The files of a folder over HTTP, for pages whose scripts must run (local documents run none).
+class FolderSite : public LocalHttpServer
+{
+public:
+    QString folder;
+
+protected:
+    QByteArray answer(const QByteArray &head) override
+    {
+        const QString path = QUrl(QString::fromUtf8(head.split(' ').value(1))).path();
+        QFile file(folder + path);
+        if (path.contains("..") || !file.open(QIODevice::ReadOnly))
+            return response("404 Not Found", {}, {});
+        return response("200 OK", "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n", file.readAll());
+    }
+};
+
 class tst_JovWebItem : public QObject
 {
     Q_OBJECT
@@ -127,9 +145,12 @@ private:
     QQuickItem *engineView(JovWebItem *item) const;
     QString writeLink(const QByteArray &content);
     QString pageUrl(const QString &name) const;
+    // the page from the folder site
+    QString siteUrl(const QString &name) const;
     QString servedUrl(const QString &name) const;
 
     QTemporaryDir m_dir;
+    FolderSite m_site;
     JovConfig *m_config = nullptr;
     QQmlApplicationEngine *m_engine = nullptr;
     int m_count = 0;
@@ -139,6 +160,8 @@ void tst_JovWebItem::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    m_site.folder = m_dir.path();
+    QVERIFY(m_site.listen(QHostAddress::LocalHost));
     m_config = new JovConfig(this);
     m_config->setMuted(true);
     m_engine = new QQmlApplicationEngine(this);
@@ -152,9 +175,10 @@ void tst_JovWebItem::initTestCase()
     QVERIFY(TestSupport::writeFile(m_dir.filePath("state.html"),
         "<html><head><script>document.title = 'state:' + JSON.stringify([window.name, sessionStorage.length, history.length]);"
         "window.name = 'marked'; sessionStorage.setItem('mark', '1');</script></head></html>"));
-    // a page that sends the browser on to the login form
+    // a page that sends the browser on to the login form of another site
     QVERIFY(TestSupport::writeFile(m_dir.filePath("forward.html"),
-        "<html><head><title>forward</title><script>location.replace('login.html');</script></head></html>"));
+        "<html><head><title>forward</title><script>location.replace('http://localhost:"
+            + QByteArray::number(m_site.serverPort()) + "/login.html');</script></head></html>"));
 }
 
 void tst_JovWebItem::cleanupTestCase()
@@ -166,6 +190,11 @@ void tst_JovWebItem::cleanupTestCase()
 QString tst_JovWebItem::pageUrl(const QString &name) const
 {
     return QUrl::fromLocalFile(m_dir.filePath(name)).toString();
+}
+
+QString tst_JovWebItem::siteUrl(const QString &name) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_site.serverPort()).arg(name);
 }
 
 QString tst_JovWebItem::servedUrl(const QString &name) const
@@ -460,10 +489,10 @@ void tst_JovWebItem::sweepDeletedWindow()
     QVERIFY(QFileInfo(listed).isDir());
 }
 
-// A local document shows itself with the files of its folder (another page among them), and nothing
-// more: not the link files beside it (they may hold a password), not a file that a link inside its
-// folder points out of it, not any file by its file address; and nothing of it reaches the network,
-// WebSocket included.
+// A local document shows itself without running its scripts, and its scheme serves the files of its
+// folder (another page among them) and nothing more: not the link files beside it (they may hold a
+// password), not a file that a link inside its folder points out of it, nothing above it; nothing of
+// it reaches the network.
 void tst_JovWebItem::documentStaysInItsFolder()
 {
     QTcpServer listener;
@@ -487,51 +516,34 @@ void tst_JovWebItem::documentStaysInItsFolder()
     QVERIFY(TestSupport::writeFile(folder + "/page2.html", "<html>page two</html>"));
     QVERIFY(TestSupport::writeFile(m_dir.filePath("outside.txt"), "outside"));
     QVERIFY(QFile::link(m_dir.filePath("outside.txt"), folder + "/out.txt"));
-    const QByteArray script = R"JS(
-const results = {};
-function get(name, address) {
-  try {
-    const x = new XMLHttpRequest();
-    x.open('GET', address, false);
-    x.send();
-    results[name] = x.responseText.length > 0 ? 'read' : 'refused';
-  } catch (e) { results[name] = 'refused'; }
-}
-get('self', 'index.html'); get('sub', 'sub/inner.txt'); get('secret', 'secret.url'); get('other', 'other.html');
-get('page2', 'page2.html');
-get('link', 'out.txt'); get('up', '../outside.txt'); get('fileSecret', 'FILE/doc/secret.url');
-get('fileOutside', 'FILE/outside.txt'); get('passwd', 'file:///etc/passwd');
-const network = 'http://127.0.0.1:PORT/';
-new Image().src = network + 'image';
-const tries = [
-  new Promise(done => { const img = new Image(); img.onload = () => done(results.pic = 'read'); img.onerror = () => done(results.pic = 'refused'); img.src = 'pic.png'; }),
-  new Promise(done => { try { const ws = new WebSocket('ws://127.0.0.1:PORT/ws'); ws.onopen = () => done(results.ws = 'open'); ws.onerror = () => done(results.ws = 'refused'); } catch (e) { done(results.ws = 'refused'); } }),
-  fetch(network + 'fetch').then(() => results.fetch = 'read', () => results.fetch = 'refused'),
-];
-Promise.all(tries).then(() => { document.title = JSON.stringify(results); });
-)JS";
+    // its scripts do not run: they would have WebRTC, which reaches the network past every filter
     QVERIFY(TestSupport::writeFile(folder + "/index.html",
-        "<!DOCTYPE html><html><head><script>" + QByteArray(script)
-            .replace("PORT", QByteArray::number(listener.serverPort()))
-            .replace("FILE", QUrl::fromLocalFile(m_dir.path()).toEncoded()) + "</script></head><body></body></html>"));
+        "<!DOCTYPE html><html><head><title>doc</title><script>document.title = 'scripted';"
+        "new Image().src = 'http://127.0.0.1:" + QByteArray::number(listener.serverPort()) + "/image';</script>"
+        "</head><body><img src='pic.png'></body></html>"));
 
     QScopedPointer<JovWebItem> item(makeItem(folder + "/index.html"));
     QVERIFY(item->createVisualItem());
     QQuickItem *web = engineView(item.data());
     QVERIFY(web);
-    QTRY_VERIFY_WITH_TIMEOUT(web->property("title").toString().startsWith("{"), 20000);
-    const QJsonObject results = QJsonDocument::fromJson(web->property("title").toString().toUtf8()).object();
-    qInfo().noquote() << web->property("title").toString();
-    for (const char *name : { "self", "sub", "page2", "pic" })
-        QCOMPARE(results.value(QLatin1String(name)).toString(), QStringLiteral("read"));
-    for (const char *name : { "secret", "other", "link", "up", "fileSecret", "fileOutside", "passwd", "ws", "fetch" })
-        QVERIFY2(results.value(QLatin1String(name)).toString() == QStringLiteral("refused"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool() && web->property("title").toString() == "doc", 20000);
+    QVERIFY(!web->property("settings").value<QObject *>()->property("javascriptEnabled").toBool());
+
+    // what the documents' scheme serves of the folder
+    const JovWebDocument document(folder + "/index.html");
+    const auto served = [&](const QString &path) {
+        return !document.servedFile(QUrl(JovWebDocument::Scheme + "://" + JovWebDocument::Host + path)).isEmpty();
+    };
+    for (const char *path : { "/index.html", "/sub/inner.txt", "/page2.html", "/pic.png" })
+        QVERIFY2(served(QLatin1String(path)), path);
+    for (const char *path : { "/secret.url", "/other.html", "/out.txt", "/../outside.txt", "/%2e%2e/outside.txt", "/sub/../../outside.txt" })
+        QVERIFY2(!served(QLatin1String(path)), path);
     QCoreApplication::processEvents();
     QCOMPARE(reached, 0);
 }
 
-// A page counts as drawn once the engine has painted it, also when it never finishes loading; a
-// page whose site never answers has drawn nothing.
+// A page is ready once the engine has painted it, also when it never finishes loading; a page whose
+// site never answers has drawn nothing and is not ready, yet counts as shown from its start.
 void tst_JovWebItem::drawnWhileLoading()
 {
     class Endless : public LocalHttpServer
@@ -552,19 +564,18 @@ void tst_JovWebItem::drawnWhileLoading()
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(site.serverPort());
     QScopedPointer<JovWebItem> endless(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/endless\n")));
     QScopedPointer<JovWebItem> silent(makeItem(writeLink("[InternetShortcut]\nURL=" + address + "/silent\n")));
-    QSignalSpy shown(endless.data(), &JovAbstractMediaItem::contentShown);
     QVERIFY(endless->createVisualItem());
     QVERIFY(silent->createVisualItem());
-    QVERIFY(!endless->isContentShown());
-    QTRY_VERIFY_WITH_TIMEOUT(endless->isContentShown(), 20000);
-    QCOMPARE(shown.count(), 1);
-    QVERIFY(endless->isContentReady());
+    QVERIFY(!endless->isContentReady());
+    QTRY_VERIFY_WITH_TIMEOUT(endless->isContentReady(), 20000);
     QVERIFY(engineView(endless.data())->property("loading").toBool());
     // observed for a while: the silent site's page stays undrawn
     QTest::qWait(2000);
     QVERIFY(engineView(silent.data())->property("loading").toBool());
-    QVERIFY(!silent->isContentShown());
     QVERIFY(!silent->isContentReady());
+    QVERIFY(!silent->isContentShown());
+    silent->start();
+    QVERIFY(silent->isContentShown());
 }
 
 // A page whose process crashes can no longer be shown: the item fails, as any item that cannot show
@@ -642,7 +653,7 @@ void tst_JovWebItem::freshPageState_data()
 void tst_JovWebItem::freshPageState()
 {
     QFETCH(bool, sameLink);
-    const QByteArray link = "[InternetShortcut]\nURL=" + pageUrl("state.html").toUtf8() + "\n";
+    const QByteArray link = "[InternetShortcut]\nURL=" + siteUrl("state.html").toUtf8() + "\n";
     const QString firstLink = writeLink(link);
     const QString fresh = "state:[\"\",0,1]";
     QScopedPointer<JovWebItem> first(makeItem(firstLink));
@@ -684,9 +695,9 @@ void tst_JovWebItem::loginScript()
     QString lumo = "RunScriptOnLoaded=internal\nScriptDelayTime=0.1\nScriptUser=" + iniValue(user)
         + "\nScriptPassword=" + iniValue(password) + "\n";
     if (!confirm.isEmpty())
-        lumo += "ScriptConfirmUrl=" + pageUrl(confirm) + "\n";
+        lumo += "ScriptConfirmUrl=" + siteUrl(confirm) + "\n";
     QScopedPointer<JovWebItem> item(makeItem(
-        writeLink("[InternetShortcut]\nURL=" + pageUrl(link).toUtf8() + "\n[Lumo]\n" + lumo.toUtf8())));
+        writeLink("[InternetShortcut]\nURL=" + siteUrl(link).toUtf8() + "\n[Lumo]\n" + lumo.toUtf8())));
     QSignalSpy results(item->loginScript(), &JovWebLoginScript::resultChanged);
     QQuickItem *view = item->createVisualItem();
     QVERIFY(view);

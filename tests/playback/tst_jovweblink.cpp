@@ -34,6 +34,9 @@ private slots:
     void refusalTranslated();
     void weblocMalformed_data();
     void weblocMalformed();
+    void isLinkFile_data();
+    void isLinkFile();
+    void namedScript();
 
 private:
     QString write(const QString &name, const QByteArray &content);
@@ -363,6 +366,44 @@ void tst_JovWebLink::weblocMalformed()
     const QString path = write("m.webloc", content);
     QCOMPARE(JovWebLoc::getUrlFromWebloc(path.toUtf8()), QByteArray());
     QCOMPARE(JovWebLink::read(path).url, QString());
+}
+
+void tst_JovWebLink::isLinkFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("link");
+
+    const QByteArray padding(JovWebLink::LinkReadLimit, 'x');
+    QTest::newRow("url") << "a.url" << QByteArray("[InternetShortcut]\nURL=http://a.example/\n") << true;
+    QTest::newRow("html, empty line before the address")
+        << "c.html" << QByteArray("[InternetShortcut]\n\nURL=http://a.example/\n[Lumo]\nLoginPassword=p\n") << true;
+    QTest::newRow("htm, spaces round =") << "d.htm" << QByteArray("[InternetShortcut]\nURL = http://a.example/\n") << true;
+    QTest::newRow("another name") << "k.txt" << QByteArray("[InternetShortcut]\nURL=http://a.example/\n") << true;
+    QTest::newRow("address line only") << "e.dat" << QByteArray("URL=http://a.example/\n") << true;
+    QTest::newRow("desktop entry") << "f.cfg" << QByteArray("[Desktop Entry]\nURL=http://a.example/\n") << true;
+    QTest::newRow("property list, another name")
+        << "g.txt" << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>URL</key><string>http://a.example/</string></dict></plist>") << true;
+    QTest::newRow("large, address line at the end") << "h.bin" << padding + "\nURL=http://a.example/\n" << true;
+    QTest::newRow("document") << "i.html" << QByteArray("<html><body>URL is a word</body></html>") << false;
+    QTest::newRow("text") << "j.txt" << QByteArray("notes\n") << false;
+    QTest::newRow("large, no address") << "l.bin" << padding << false;
+}
+
+void tst_JovWebLink::isLinkFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTEST(JovWebLink::isLinkFile(write(name, content)), "link");
+}
+
+void tst_JovWebLink::namedScript()
+{
+    const QString link = write("j.url", "[InternetShortcut]\nURL=http://a.example/\n[Lumo]\nRunScriptOnLoaded=sub/login.js\n");
+    QVERIFY(TestSupport::writeFile(QFileInfo(link).absolutePath() + "/sub/login.js", "true;"));
+    QCOMPARE(JovWebLink::namedScript(link), QFileInfo(QFileInfo(link).absolutePath() + "/sub/login.js").canonicalFilePath());
+    QCOMPARE(JovWebLink::namedScript(write("k.url", "[InternetShortcut]\nURL=http://a.example/\n[Lumo]\nRunScriptOnLoaded=internal\n")), QString());
+    QCOMPARE(JovWebLink::namedScript(write("m.url", "[InternetShortcut]\nURL=http://a.example/\n")), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_JovWebLink)
