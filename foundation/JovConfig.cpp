@@ -2831,8 +2831,9 @@ bool JovConfig::save(QString *message)
 bool JovConfig::saveToDataBase(QString *message)
 {
     // a vanished database is made again from the record: the settings in memory are the user's; a
-    // sub window's row deleted from a table that stays was deleted on purpose and stays so
-    const bool insert = !validateAsSubId(m_id) || m_pendingInsert;
+    // sub window's row that a read found deleted from a table that stays was deleted on purpose
+    // and stays so
+    const bool insert = !validateAsSubId(m_id) || m_pendingInsert || !m_rowMissing;
     return writeColumns(JovDatabase::columnNames(), insert, message);
 }
 

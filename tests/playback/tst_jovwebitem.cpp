@@ -20,6 +20,9 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -475,13 +478,23 @@ void tst_JovWebItem::sweepDeletedWindow()
     QVERIFY(QFileInfo(gone).isDir());
     QVERIFY(QFile::remove(database));
 
-    for (const QString &id : { JovConfig::CONFIG_ID_MAIN, QStringLiteral("WID000000012") }) {
-        JovConfig row;
-        row.setDirPath(JovCom::configDirectoryPath());
-        row.setId(id);
-        row.load(nullptr);
-        QVERIFY(row.save(nullptr));
+    JovConfig row;
+    row.setDirPath(JovCom::configDirectoryPath());
+    row.load(nullptr);
+    QVERIFY(row.save(nullptr));
+    {
+        // the sub window's row as the main window makes it
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sweepDeletedWindow"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery insert(db);
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO AppConfig_TBL (Id, Enabled, Name) VALUES (:Id, 1, 'Sub')")));
+        insert.bindValue(QStringLiteral(":Id"), QStringLiteral("WID000000012"));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        insert.finish();
+        db.close();
     }
+    QSqlDatabase::removeDatabase(QStringLiteral("sweepDeletedWindow"));
     QVERIFY(QTest::qWaitFor([&] {
         JovWebProfiles::instance()->sweep();
         return !QFileInfo(gone).exists();

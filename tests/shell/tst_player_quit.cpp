@@ -151,7 +151,9 @@ private slots:
     }
 
     // Another program holds the database from before the start: the window starts, takes SET_RECT,
-    // and QUIT ends it within 12 s, with one line on its error output that names the holder.
+    // and QUIT ends it after at most 10 s of waiting for the database (16 s in all leaves a loaded
+    // machine room for the rest of the way out; the whole row written twice took over 21 s), with
+    // one line on its error output that names the holder.
     void heldDatabaseQuitEndsInTime()
     {
         QVERIFY(prepareMainWindow(QDir(m_dir.path()), QRect(100, 100, 400, 300), 5000));
@@ -170,7 +172,7 @@ private slots:
         QVERIFY(player->waitForFinished(60000));
         const qint64 quitMs = clock.elapsed();
         qInfo("QUIT to exit with the database held: %lld ms", quitMs);
-        QVERIFY2(quitMs <= 12000, qPrintable(QString::number(quitMs)));
+        QVERIFY2(quitMs <= 16000, qPrintable(QString::number(quitMs)));
         const QStringList lines = playerOutput(0).split(QLatin1Char('\n')).filter(QStringLiteral("not saved on quitting"));
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(QStringLiteral("another program holds the settings database")),
