@@ -2831,9 +2831,9 @@ bool JovConfig::save(QString *message)
 bool JovConfig::saveToDataBase(QString *message)
 {
     // a vanished database is made again from the record: the settings in memory are the user's; a
-    // sub window's row that a read found deleted from a table that stays was deleted on purpose
-    // and stays so
-    const bool insert = !validateAsSubId(m_id) || m_pendingInsert || !m_rowMissing;
+    // sub window's row is made by its first save, and once read, one deleted from a table that
+    // stays was deleted on purpose and stays so
+    const bool insert = !validateAsSubId(m_id) || m_pendingInsert || !rowRead();
     return writeColumns(JovDatabase::columnNames(), insert, message);
 }
 

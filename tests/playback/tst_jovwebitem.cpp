@@ -812,7 +812,8 @@ void tst_JovWebItem::destroyView()
     QVERIFY(view);
     QCOMPARE(view->objectName(), item->baseItemId());
     delete item;
-    QTRY_VERIFY(view.isNull());
+    // a view goes at once, or after a quiet spell when a page process died a moment ago
+    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 60000);
 }
 
 int main(int argc, char **argv)
