@@ -5,7 +5,10 @@ import QtWebEngine
 // in the item's colour. A new engine view starts with no history, window name or session storage;
 // its profile (cookies, password cache, page storage) is that of its link file only, set by the item.
 // A page counts as drawn when the engine has painted it, loaded or still loading.
-Rectangle {
+// The view itself never turns invisible, as the engine tears down the view of a page whose process
+// died after the fact, and shows it again then if it is hidden, which takes the program down; hidden,
+// the view's body is transparent and takes no input.
+Item {
     id: root
 
     property var parentItem: null
@@ -45,12 +48,23 @@ Rectangle {
     property Item webView: null
     // set before the address; a view without one shows nothing
     property WebEngineProfile engineProfile: null
+    property color color: "black"
+    // whether the view shows; it stays visible to the engine either way
+    property bool shown: true
 
     x: 0
     y: 0
     width: parentItem ? parentItem.width : 640
     height: parentItem ? parentItem.height : 480
-    color: "black"
+
+    // the background and the page
+    Rectangle {
+        id: body
+        anchors.fill: parent
+        color: root.color
+        opacity: root.shown ? 1 : 0
+        enabled: root.shown
+    }
 
     onUrlChanged: holdWebView()
     Component.onCompleted: {
@@ -64,7 +78,7 @@ Rectangle {
         // never the engine's default profile, which every view would share
         if (!root.engineProfile)
             return null
-        const view = engineViewComponent.createObject(root, { "profile": root.engineProfile })
+        const view = engineViewComponent.createObject(body, { "profile": root.engineProfile })
         if (!view && root.itemObject)
             root.itemObject.failLater(engineViewComponent.errorString())
         root.webView = view
@@ -124,7 +138,7 @@ Rectangle {
             root.destroy()
             return
         }
-        root.visible = false
+        root.shown = false
         root.audioMuted = true
         root.disposing = true
         disposal.start()

@@ -78,8 +78,8 @@ public:
 
     [[nodiscard]] double zOrder() const;
     void setZOrder(double z);
-    [[nodiscard]] bool isVisible() const;
-    void setVisible(bool visible);
+    [[nodiscard]] virtual bool isVisible() const;
+    virtual void setVisible(bool visible);
     [[nodiscard]] double opacity() const;
     void setOpacity(double opacity);
     [[nodiscard]] QQuickItem *parentItem() const;

@@ -188,6 +188,18 @@ void JovWebItem::updateBackgroundColor(QQuickItem *view)
     view->setProperty("color", record->backgroundColor());
 }
 
+bool JovWebItem::isVisible() const
+{
+    const QQuickItem *view = visualItem();
+    return view && view->isVisible() && view->property("shown").toBool();
+}
+
+void JovWebItem::setVisible(bool visible)
+{
+    if (QQuickItem *view = visualItem())
+        view->setProperty("shown", visible);
+}
+
 void JovWebItem::setup()
 {
     beginSetup();

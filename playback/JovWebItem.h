@@ -34,6 +34,9 @@ public:
     [[nodiscard]] QString webUrl() const { return m_webUrl; }
     [[nodiscard]] JovWebLoginScript *loginScript() const { return m_loginScript; }
     // On screen from its start, drawn or not: a page still loading shows the background.
+    // Hidden, the view turns transparent: it stays visible to the web engine.
+    [[nodiscard]] bool isVisible() const override;
+    void setVisible(bool visible) override;
     [[nodiscard]] bool isContentShown() const override { return m_webState == JovDefs::PlayingState_Started; }
 
     [[nodiscard]] static QString getUrlLow(const QString &path, const QString &defaultUrl);

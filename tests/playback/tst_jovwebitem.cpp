@@ -134,6 +134,7 @@ private slots:
     void sweepDeletedWindow();
     void documentStaysInItsFolder();
     void drawnWhileLoading();
+    void crashedPageFails_data();
     void crashedPageFails();
     void freshPageState_data();
     void freshPageState();
@@ -591,13 +592,25 @@ void tst_JovWebItem::drawnWhileLoading()
     QVERIFY(silent->isContentShown());
 }
 
+void tst_JovWebItem::crashedPageFails_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown") << true;
+    QTest::newRow("hidden") << false;
+}
+
 // A page whose process crashes can no longer be shown: the item fails, as any item that cannot show
-// its content, so the walk goes on without it.
+// its content, so the walk goes on without it; hidden or not, as a hidden item keeps its engine view
+// visible to the engine.
 void tst_JovWebItem::crashedPageFails()
 {
+    QFETCH(bool, shown);
     QScopedPointer<JovWebItem> item(makeItem(writeLink("[InternetShortcut]\nURL=chrome://crash\n")));
     QSignalSpy failed(item.data(), &JovAbstractMediaItem::errorOccured);
     QVERIFY(item->createVisualItem());
+    item->setVisible(shown);
+    QCOMPARE(item->isVisible(), shown);
+    QVERIFY(item->visualItem()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
     QVERIFY(item->hasErrorOccured());
     QVERIFY2(item->errorReason().contains("process"), qPrintable(item->errorReason()));
@@ -812,7 +825,7 @@ void tst_JovWebItem::destroyView()
     QVERIFY(view);
     QCOMPARE(view->objectName(), item->baseItemId());
     delete item;
-    // a view goes at once, or after a quiet spell when a page process died a moment ago
+    // within the quiet spell after the crashed pages above, the view goes once it is over
     QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 60000);
 }
 

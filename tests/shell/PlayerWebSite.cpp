@@ -1,5 +1,7 @@
 #include "PlayerWebSite.h"
 
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -31,7 +33,26 @@ QList<PlayerWebSite::Request> PlayerWebSite::of(const QString &kind, const QStri
 
 bool PlayerWebSite::keepOpen(const QByteArray &head)
 {
-    return head.startsWith("GET /endless/") || head.startsWith("GET /silent/");
+    return head.startsWith("GET /endless/") || head.startsWith("GET /silent/") || head.startsWith("GET /slow/");
+}
+
+void PlayerWebSite::held(QTcpSocket *socket, const QByteArray &head)
+{
+    if (!head.startsWith("GET /slow/"))
+        return;
+    // a line every half second for 30 s, then the end of the page
+    auto *trickle = new QTimer(socket);
+    trickle->setInterval(500);
+    QObject::connect(trickle, &QTimer::timeout, socket, [socket, trickle, lines = 0]() mutable {
+        if (++lines < 60) {
+            socket->write("<p>line " + QByteArray::number(lines) + "</p>\n");
+            return;
+        }
+        trickle->stop();
+        socket->write("</body></html>\n");
+        socket->disconnectFromHost();
+    });
+    trickle->start();
 }
 
 QByteArray PlayerWebSite::answer(const QByteArray &head)
@@ -80,5 +101,10 @@ QByteArray PlayerWebSite::answer(const QByteArray &head)
     }
     if (seen.kind == QLatin1String("silent"))
         return {};
+    if (seen.kind == QLatin1String("slow")) {
+        // no length: the page ends when the connection does
+        return "HTTP/1.1 200 OK\r\n" + html + "Connection: close\r\n\r\n"
+            "<!DOCTYPE html><html><body style='margin:0;background:#ffff00'>\n";
+    }
     return response("404 Not Found", html, "<html><body>not found</body></html>");
 }

@@ -8,6 +8,7 @@
 //   /report/<item>/  what a page reports, in its query
 //   /endless/<item>/ a page that draws at once and never finishes loading
 //   /silent/<item>/  never answers
+//   /slow/<item>/    a page whose body trickles in for 30 s
 // Anything else is answered 404 (and still written down).
 
 #include "LocalHttpServer.h"
@@ -39,4 +40,5 @@ public:
 protected:
     QByteArray answer(const QByteArray &head) override;
     bool keepOpen(const QByteArray &head) override;
+    void held(QTcpSocket *socket, const QByteArray &head) override;
 };

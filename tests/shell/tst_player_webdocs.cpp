@@ -1,8 +1,8 @@
 // The real player showing local HTML documents and web pages, seen from a local web site, its
 // screen and its day log: a document shows itself and the picture beside it and reaches nothing else
 // (no other file, no network, WebSocket included); run as root without being told how to start the
-// web engine, the player keeps walking; a page's start line is written when the page shows; a
-// document reads no secret beside it.
+// web engine, the player keeps walking; a page's start line is written when the page shows; page
+// processes killed at any moment leave the player walking; a document reads no secret beside it.
 #include "JovConfig.h"
 #include "PlayerProcess.h"
 #include "PlayerWalk.h"
@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTcpServer>
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace Pyra;
@@ -185,6 +187,45 @@ window.addEventListener('DOMContentLoaded', () => {
         list += "'" + name.toUtf8() + "',";
     list += "]";
     return page.replace("NAMES", list).replace("TCPPORT", QByteArray::number(tcpPort)).replace("UDPPORT", QByteArray::number(udpPort));
+}
+
+// The web engine's page processes below the process: those whose command says so, and the children
+// of its page zygote (the one without "--no-zygote-sandbox"), which keep the zygote's command.
+QList<qint64> renderProcesses(qint64 ancestor)
+{
+    const auto parentOf = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return qint64(0);
+        const QByteArray line = stat.readAll();
+        // the fields after the command's closing parenthesis: state, parent
+        return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    };
+    const auto commandOf = [](qint64 pid) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return command.open(QIODevice::ReadOnly) ? command.readAll() : QByteArray();
+    };
+    const auto pageZygote = [](const QByteArray &command) {
+        return command.contains("--type=zygote") && !command.contains("--no-zygote-sandbox");
+    };
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        const QByteArray command = number ? commandOf(pid) : QByteArray();
+        if (!command.contains("QtWebEngineProcess"))
+            continue;
+        const qint64 parent = parentOf(pid);
+        if (!command.contains("--type=renderer") && !(pageZygote(command) && pageZygote(commandOf(parent))))
+            continue;
+        for (qint64 up = parent; up > 1; up = parentOf(up)) {
+            if (up == ancestor) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // Start lines of every file.
@@ -360,6 +401,45 @@ private slots:
         QVERIFY(!site.of(QStringLiteral("silent")).isEmpty());
         QVERIFY(startLines(QStringLiteral("b-endless.url")) >= 2);
         QVERIFY(startLines(QStringLiteral("c-silent.url")) >= 2);
+    }
+
+    // Four pages, one of them still loading for 30 s, one a document; the page processes killed 20
+    // times at random moments (a page loading, prepared, on screen): the player lives on, and so does
+    // the walk.
+    void renderProcessesKilled()
+    {
+        PlayerWebSite site;
+        QVERIFY(site.listen(QHostAddress::LocalHost));
+        QVERIFY(TestSupport::writeFile(content(QStringLiteral("1-slow.url")),
+            "[InternetShortcut]\nURL=" + site.url(QStringLiteral("slow"), QStringLiteral("s")).toUtf8() + "\n"));
+        QVERIFY(TestSupport::writeFile(content(QStringLiteral("2-blue.url")),
+            "[InternetShortcut]\nURL=" + site.url(QStringLiteral("page"), QStringLiteral("b")).toUtf8() + "\n"));
+        QVERIFY(TestSupport::writeFile(content(QStringLiteral("3-green.url")),
+            "[InternetShortcut]\nURL=" + site.url(QStringLiteral("page"), QStringLiteral("g")).toUtf8() + "\n"));
+        QVERIFY(TestSupport::writeFile(content(QStringLiteral("4-doc.html")),
+                                       "<html><body style='background:#00ff00'>doc</body></html>"));
+        Player player;
+        QVERIFY(player.start(contentFolder(), 3000));
+        QVERIFY(QTest::qWaitFor([] { return allStartLines() >= 1; }, 60000));
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("random moments from seed %u", seed);
+        QRandomGenerator random(seed);
+        for (int kill = 0; kill < 20; ++kill) {
+            // a page process to kill, then a moment of the walk
+            QVERIFY2(QTest::qWaitFor([&] { return !renderProcesses(player.processId()).isEmpty() || player.processId() == 0; }, 60000),
+                     qPrintable(QStringLiteral("no page process before kill %1").arg(kill + 1)));
+            QTest::qWait(int(random.bounded(200, 3500)));
+            const QList<qint64> pages = renderProcesses(player.processId());
+            for (const qint64 pid : pages)
+                ::kill(pid_t(pid), SIGKILL);
+            QVERIFY2(player.processId() != 0, qPrintable(QStringLiteral("the player ended before kill %1").arg(kill + 1)));
+        }
+        // the walk goes on: every item starts again
+        const int before = allStartLines();
+        QVERIFY2(QTest::qWaitFor([&] { return player.processId() == 0 || allStartLines() >= before + 6; }, 120000),
+                 qPrintable(QStringLiteral("%1 start lines after the kills").arg(allStartLines() - before)));
+        QVERIFY2(player.processId() != 0, "the player ended after the kills");
+        QVERIFY(player.quit());
     }
 
     // A document beside link files written as HTML (an empty line, spaces round "="), a link file's

@@ -48,4 +48,6 @@ void LocalHttpServer::serve(QTcpSocket *socket)
     socket->write(answer(head));
     if (!keepOpen(head))
         socket->disconnectFromHost();
+    else
+        held(socket, head);
 }

@@ -26,6 +26,8 @@ protected:
     virtual QByteArray answer(const QByteArray &head) = 0;
     // Whether the connection stays open after the answer (a page that never ends); closed otherwise.
     virtual bool keepOpen(const QByteArray &head) { Q_UNUSED(head) return false; }
+    // Called with a connection kept open after its answer, to go on writing to it.
+    virtual void held(QTcpSocket *socket, const QByteArray &head) { Q_UNUSED(socket) Q_UNUSED(head) }
 
 private:
     void serve(QTcpSocket *socket);
