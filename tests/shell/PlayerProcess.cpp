@@ -265,6 +265,16 @@ void startAsOrdinaryUser(QProcess *process, const QStringList &command)
     process->start();
 }
 
+void endHolder(QProcess *&holder)
+{
+    if (!holder)
+        return;
+    holder->kill();
+    holder->waitForFinished(5000);
+    delete holder;
+    holder = nullptr;
+}
+
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder)
 {
     if (QTest::currentTestFailed()) {

@@ -124,4 +124,7 @@ void startAsOrdinaryUser(QProcess *process, const QStringList &command);
 // of each player's error output, kept in the folder as "player<index>.txt".
 void endPlayers(QList<QProcess *> &players, const QDir &outputFolder);
 
+// Ends a helper process that holds something (a database lock, say), if any, and forgets it.
+void endHolder(QProcess *&holder);
+
 } // namespace PlayerProcess

@@ -96,12 +96,7 @@ private:
 private slots:
     void cleanup()
     {
-        if (m_holder) {
-            m_holder->kill();
-            m_holder->waitForFinished(5000);
-            delete m_holder;
-            m_holder = nullptr;
-        }
+        endHolder(m_holder);
         endPlayers(m_players, QDir(m_dir.path()));
         QFile::remove(databasePath());
     }

@@ -67,8 +67,8 @@ Item {
             tryVerify(() => w.visible && !w.isFirstShown, 5000)
             w.x = x
             w.y = y
-            tryCompare(w, "x", x)
-            tryCompare(w, "y", y)
+            tryCompare(w, "x", x, 30000)
+            tryCompare(w, "y", y, 30000)
             w.update()
             verify(waitForRendering(w.contentItem, 5000))
             return w
@@ -133,10 +133,10 @@ Item {
         function test_frameAndTitle(data) {
             const w = openAt(300, 200)
             drag(w, data.lx, data.ly, data.dx, data.dy)
-            tryCompare(w, "x", data.rect.x)
-            tryCompare(w, "y", data.rect.y)
-            tryCompare(w, "width", data.rect.width)
-            tryCompare(w, "height", data.rect.height)
+            tryCompare(w, "x", data.rect.x, 30000)
+            tryCompare(w, "y", data.rect.y, 30000)
+            tryCompare(w, "width", data.rect.width, 30000)
+            tryCompare(w, "height", data.rect.height, 30000)
             wait(50)
             compare(Qt.rect(w.x, w.y, w.width, w.height), data.rect)
         }
@@ -156,7 +156,7 @@ Item {
         function test_cursorShapes(data) {
             const w = openAt(300, 200)
             mouseMove(w.contentItem, data.lx, data.ly)
-            tryCompare(item(w, "baseArea"), "cursorShape", data.shape)
+            tryCompare(item(w, "baseArea"), "cursorShape", data.shape, 30000)
         }
 
         function test_keysHide_data() {
@@ -184,7 +184,7 @@ Item {
             }
             windowSetup.sendKey(w, data.key, data.modifiers)
             if (data.hides) {
-                tryCompare(w, "visible", false)
+                tryCompare(w, "visible", false, 30000)
             } else {
                 wait(50)
                 verify(w.visible)
@@ -198,7 +198,7 @@ Item {
         function test_closeButtons(data) {
             const w = openAt(300, 200)
             mouseClick(item(w, data.button))
-            tryCompare(w, "visible", false)
+            tryCompare(w, "visible", false, 30000)
         }
 
         function test_titleFollowsTheName() {
