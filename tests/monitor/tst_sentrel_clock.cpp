@@ -63,7 +63,9 @@ void TestSentrelClock::restartsAKilledPlayerOverAStepBack()
 
     ::kill(pid_t(player->processId()), SIGKILL);
     QVERIFY(player->waitForFinished(3000));
-    QTest::qWait(1500); // the monitor has seen the player gone when its clock goes back
+    // the clock goes back once the monitor has seen the player gone and its restart delay runs
+    const QString down = QStringLiteral("Vistrela (WID000000001) is down.");
+    QTRY_VERIFY_WITH_TIMEOUT(monitorLog().contains(down), 15000);
     QVERIFY(clock.set(QStringLiteral("-1h")));
     QElapsedTimer sinceJump;
     sinceJump.start();

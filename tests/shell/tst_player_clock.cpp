@@ -107,12 +107,12 @@ void TestPlayerClock::displayTimeOverAJump(const QString &offset)
     QElapsedTimer sinceStart;
     sinceStart.start();
     const int starts = allStarts();
-    QTest::qWait(3000); // the item has been on screen for 3 s when the clock moves
+    // the clock moves once the item has been on screen for 3 s
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStart.elapsed() >= 3000, 10000);
     QVERIFY(m_clock.set(offset));
     QElapsedTimer sinceJump;
     sinceJump.start();
-    while (allStarts() == starts && sinceJump.elapsed() < 30000)
-        QTest::qWait(100);
+    QTest::qWaitFor([&] { return allStarts() != starts; }, 30000);
     const qint64 shown = sinceStart.elapsed();
     qInfo("next item %lld ms after the jump, %lld ms after the item was seen to start", sinceJump.elapsed(), shown);
     QVERIFY2(allStarts() > starts, "no next item within 30 s of the jump");
