@@ -128,7 +128,9 @@ private slots:
         QVERIFY(files.isResting(path, failed));
         // more of it comes
         QVERIFY(TestSupport::writeFile(path, QByteArrayLiteral("first part, second part")));
+        // the file system's clock may lag ours by a tick
         const qint64 written = now();
+        QVERIFY(setModified(path, written));
         QVERIFY(files.isResting(path, written + JovFailedFiles::StillMs - 1));
         QVERIFY(!files.isResting(path, written + JovFailedFiles::StillMs));
         // just written, a failure is still a passing fault
