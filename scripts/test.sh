@@ -3,14 +3,16 @@
 # undefined-behaviour sanitizer build (skip it with SANITIZE=0). Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@")
+# a core is four CTest slots: tests that mostly wait share one (tests/CMakeLists.txt)
+slots=$((4 * $(nproc)))
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$slots" --timeout 600 "$@")
 
 # The sanitizer pass builds and runs the C++ library tests only (label "sanitize").
 if [ "${SANITIZE:-1}" != 0 ]; then
     dir="$BUILD_DIR-asan"
     [ -f "$dir/build.ninja" ] || cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVISTRELA_SANITIZE=ON
     cmake --build "$dir" --target sanitize_tests
-    (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 600 -L sanitize "$@")
+    (cd "$dir" && ctest --output-on-failure -j "$slots" --timeout 600 -L sanitize "$@")
     # the IPC frame reader and message parser under libFuzzer for 30 s; any crash fails
     FUZZ_BUILD_DIR="$BUILD_DIR-fuzz" "$ROOT/scripts/fuzz.sh"
 fi

@@ -263,13 +263,14 @@ Item {
             let begin = Date.now()
             view(checker)
             let elapsed = Date.now() - begin
-            verify(elapsed >= 290 && elapsed < 700, "first press took " + elapsed + " ms")
+            // the animation's clock starts at the last frame, up to a couple of frames before the press
+            verify(elapsed >= 260 && elapsed < 700, "first press took " + elapsed + " ms")
             compare(swaps.count, 1)
 
             begin = Date.now()
             view(checker)
             elapsed = Date.now() - begin
-            verify(elapsed >= 490 && elapsed < 900, "later press took " + elapsed + " ms")
+            verify(elapsed >= 460 && elapsed < 900, "later press took " + elapsed + " ms")
             compare(swaps.count, 2)
 
             // a second press before the swap: the newer answer shows

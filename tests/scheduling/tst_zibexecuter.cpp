@@ -144,7 +144,8 @@ void TestZibExecuter::retriesFailedStarts()
             .arg(script);
     };
     QCOMPARE(log, (QStringList { failed, retry(1), failed, retry(2), failed, retry(3), failed }));
-    QVERIFY2(elapsed >= 2900 && elapsed < 6000, qPrintable(QString::number(elapsed)));
+    // three waits of 1 s, each of which a coarse timer may end up to 5 % early
+    QVERIFY2(elapsed >= 2850 && elapsed < 6000, qPrintable(QString::number(elapsed)));
 }
 
 void TestZibExecuter::identicalActionsLeaveTogether()

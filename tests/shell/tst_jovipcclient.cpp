@@ -159,7 +159,8 @@ void TestJovIpcClient::silentServerTimesOut()
     clock.start();
     QVERIFY(client.send("(WID000000001)[GET_RECT]"));
     QTRY_COMPARE(errors.size(), 1);
-    QVERIFY(clock.elapsed() >= 290);
+    // a coarse timer may fire up to 5 % early
+    QVERIFY(clock.elapsed() >= 285);
     QCOMPARE(errors.at(0).at(0).value<QLocalSocket::LocalSocketError>(), QLocalSocket::SocketTimeoutError);
     QCOMPARE(server.requests.size(), 1);
     QTest::qWait(400);
