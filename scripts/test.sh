@@ -3,8 +3,8 @@
 # undefined-behaviour sanitizer build (skip it with SANITIZE=0). Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-# a core is four CTest slots: tests that mostly wait share one (tests/CMakeLists.txt)
-slots=$((4 * $(nproc)))
+# a core is two CTest slots: two tests that mostly wait share it (tests/CMakeLists.txt)
+slots=$((2 * $(nproc)))
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$slots" --timeout 600 "$@")
 
 # The sanitizer pass builds and runs the C++ library tests only (label "sanitize").

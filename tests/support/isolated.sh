@@ -44,7 +44,26 @@ export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/confi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1 LC_ALL=C.UTF-8 LANG=C.UTF-8
 if [ "$xvfb" = 1 ]; then
   export QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "${serverArgs}-screen 0 ${screen}x24" "$@"
+  # the server takes a free display itself and names it once it accepts clients (servers started
+  # together by xvfb-run -a can pick the same one)
+  Xvfb -displayfd 3 -nolisten tcp ${serverArgs}-screen 0 "${screen}x24" 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+  server=$!
+  for _ in $(seq 600); do
+    [ -s "$root/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$root/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$root/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$root/display")"
+  "$@"
+  status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  exit "$status"
 else
   "$@"
 fi
