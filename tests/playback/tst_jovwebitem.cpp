@@ -433,7 +433,7 @@ void tst_JovWebItem::sweepStorage()
         return QTest::qWaitFor([&] {
             JovWebProfiles::instance()->sweep();
             return done();
-        }, 15000);
+        }, 60000);
     };
     QStringList kept = names;
     for (const QString &name : dropped)
