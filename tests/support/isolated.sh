@@ -46,19 +46,18 @@ if [ "$xvfb" = 1 ]; then
   export QT_QPA_PLATFORM=xcb
   # the server takes a free display itself and names it once it accepts clients (servers started
   # together by xvfb-run -a can pick the same one)
+  mkfifo "$root/display"
   Xvfb -displayfd 3 -nolisten tcp ${serverArgs}-screen 0 "${screen}x24" 3>"$root/display" >"$root/xvfb.log" 2>&1 &
   server=$!
-  for _ in $(seq 600); do
-    [ -s "$root/display" ] && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$root/display" ]; then
+  display=
+  read -r -t 60 display <"$root/display"
+  if [ -z "$display" ]; then
     echo "Xvfb did not start:" >&2
     cat "$root/xvfb.log" >&2
+    kill "$server" 2>/dev/null
     exit 1
   fi
-  export DISPLAY=":$(head -n1 "$root/display")"
+  export DISPLAY=":$display"
   "$@"
   status=$?
   kill "$server" 2>/dev/null
