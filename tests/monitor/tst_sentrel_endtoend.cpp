@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -81,6 +82,7 @@ class TestSentrelEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void restartsAKilledPlayer();
     void deletedSubWindowStaysDeleted();
@@ -89,6 +91,14 @@ private slots:
 private:
     Processes m_processes;
 };
+
+void TestSentrelEndToEnd::initTestCase()
+{
+    // the windows' default content folders exist: a player the monitor starts has nothing of its
+    // own to say on the error output it shares with the monitor
+    for (const auto location : { QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation })
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(location)));
+}
 
 void TestSentrelEndToEnd::cleanup()
 {
