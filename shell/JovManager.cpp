@@ -1059,7 +1059,8 @@ void JovManager::startUp()
     QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/vistrela_mac_icon.svg"))
                                              .scaledToWidth(512, Qt::SmoothTransformation)));
     const auto loadPaneOnce = [this] {
-        if (m_configQmlRequested)
+        // a window on its way out needs no pane: loading it would hold the quit for seconds
+        if (m_configQmlRequested || m_quitting)
             return;
         m_configQmlRequested = true;
         loadConfigQml();

@@ -51,12 +51,15 @@ void JovStartWindowProcesses::start()
         const QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE %3=:%3 AND %4=:%4 AND %5=:%5")
                                       .arg(NameStrs::Id, JovConfig::CONFIG_DB_TABLE_NAME, NameStrs::AutoStart,
                                           NameStrs::ConfigType, NameStrs::Enabled);
-        if (query.prepare(statement)) {
+        // a held database fails the prepare already: its error is the one that says why
+        bool ok = query.prepare(statement);
+        if (ok) {
             query.bindValue(QLatin1Char(':') + NameStrs::AutoStart, 1);
             query.bindValue(QLatin1Char(':') + NameStrs::ConfigType, 1);
             query.bindValue(QLatin1Char(':') + NameStrs::Enabled, 1);
+            ok = query.exec();
         }
-        if (!query.exec())
+        if (!ok)
             qCWarning(lcJovWindows) << "cannot read the auto-start rows:" << query.lastError().text();
         while (query.next())
             m_wids.append(query.value(0).toString());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,11 +32,12 @@ private slots:
     void startsOnlyEnabledSilentRows();
     void nothingToStart();
     void noRecord();
+    void heldDatabaseSaysWhy();
 
 private:
     void insertRow(const QString &wid, int configType, bool enabled, int autoStart);
     // Runs the starter on a thread of its own, wired as its owner does; true when it finished.
-    bool runOnThread(JovConfig *config);
+    bool runOnThread(JovConfig *config, int timeoutMs = 10000);
     [[nodiscard]] QString programPath() const { return m_bed.programPath(); }
     [[nodiscard]] QString startedLog() const { return m_bed.startedLog(); }
 
@@ -70,7 +72,7 @@ void TestJovStartWindowProcesses::insertRow(const QString &wid, int configType, 
     QVERIFY2(JovDatabase::insertValueToDataBase(row, db, &message), qPrintable(message));
 }
 
-bool TestJovStartWindowProcesses::runOnThread(JovConfig *config)
+bool TestJovStartWindowProcesses::runOnThread(JovConfig *config, int timeoutMs)
 {
     auto *starter = new JovStartWindowProcesses(config);
     starter->setProgram(programPath());
@@ -83,7 +85,7 @@ bool TestJovStartWindowProcesses::runOnThread(JovConfig *config)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     starter->moveToThread(thread);
     thread->start();
-    if (!QTest::qWaitFor([&]() { return finished > 0 && thread.isNull(); }, 10000))
+    if (!QTest::qWaitFor([&]() { return finished > 0 && thread.isNull(); }, timeoutMs))
         return false;
     QTest::qWait(100);
     return finished == 1;
@@ -125,6 +127,25 @@ void TestJovStartWindowProcesses::noRecord()
 {
     QVERIFY(runOnThread(nullptr));
     QTest::qWait(200);
+    QVERIFY(!QFile::exists(startedLog()));
+}
+
+void TestJovStartWindowProcesses::heldDatabaseSaysWhy()
+{
+    insertRow(QStringLiteral("WID000000011"), 1, true, 1);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(m_config->getDataBaseFilePath());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        // the reason, not the parameter error of a statement that was never prepared
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read the auto-start rows: .*locked")));
+        QVERIFY(runOnThread(m_config, 60000));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     QVERIFY(!QFile::exists(startedLog()));
 }
 
