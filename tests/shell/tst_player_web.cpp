@@ -304,7 +304,18 @@ private slots:
         prepareWindow(JovConfig::CONFIG_ID_MAIN, QRect(0, 0, 320, 240), httpCacheType);
         startPlayer(JovConfig::CONFIG_ID_MAIN);
         const QString width = QStringLiteral("-320");
-        QVERIFY(waitForReports(site, { "alice" + width, "page" + width }, 4));
+        // both link files report under alice's mark: wait for four of each, told apart by language
+        // (on a loaded machine a page may miss its report in a round)
+        const auto reportsIn = [&site](const QString &language, const QString &shown) {
+            const QList<Site::Request> all = site.reports();
+            return std::count_if(all.cbegin(), all.cend(), [&](const Site::Request &report) {
+                return report.language == language && (shown.isEmpty() || report.value("shown") == shown);
+            });
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            return reportsIn(QStringLiteral("de-DE"), QStringLiteral("private")) >= 4
+                && reportsIn(QStringLiteral("fr-FR"), QString()) >= 4 && site.reportsOf("page" + width) >= 4;
+        }, 150000));
         quitPlayers({ JovConfig::CONFIG_ID_MAIN });
 
         // by the language of the report's request: alice's link file, the one without a user
