@@ -74,6 +74,15 @@ public:
                                  [&mark](const Request &r) { return r.mark() == mark; }));
     }
 
+    // reports sent with that language, and of those only the pages shown so when shown is given
+    [[nodiscard]] int reportsIn(const QString &language, const QString &shown = {}) const
+    {
+        const QList<Request> all = reports();
+        return int(std::count_if(all.cbegin(), all.cend(), [&](const Request &r) {
+            return r.language == language && (shown.isEmpty() || r.value("shown") == shown);
+        }));
+    }
+
     [[nodiscard]] int pageRequests(const QString &kind, const QString &language) const
     {
         return int(std::count_if(requests.cbegin(), requests.cend(), [&](const Request &r) {
@@ -306,31 +315,20 @@ private slots:
         const QString width = QStringLiteral("-320");
         // both link files report under alice's mark: wait for four of each, told apart by language
         // (on a loaded machine a page may miss its report in a round)
-        const auto reportsIn = [&site](const QString &language, const QString &shown) {
-            const QList<Site::Request> all = site.reports();
-            return std::count_if(all.cbegin(), all.cend(), [&](const Site::Request &report) {
-                return report.language == language && (shown.isEmpty() || report.value("shown") == shown);
-            });
-        };
         QVERIFY(QTest::qWaitFor([&] {
-            return reportsIn(QStringLiteral("de-DE"), QStringLiteral("private")) >= 4
-                && reportsIn(QStringLiteral("fr-FR"), QString()) >= 4 && site.reportsOf("page" + width) >= 4;
+            return site.reportsIn(QStringLiteral("de-DE"), QStringLiteral("private")) >= 4
+                && site.reportsIn(QStringLiteral("fr-FR")) >= 4 && site.reportsOf("page" + width) >= 4;
         }, 150000));
         quitPlayers({ JovConfig::CONFIG_ID_MAIN });
 
         // by the language of the report's request: alice's link file, the one without a user
         QStringList wrong;
-        int aliceShown = 0;
-        int anonShown = 0;
+        const int aliceShown = site.reportsIn(QStringLiteral("de-DE"), QStringLiteral("private"));
+        const int anonShown = site.reportsIn(QStringLiteral("fr-FR"));
         for (const Site::Request &report : site.reports()) {
             const QString shown = report.value("shown");
-            if (report.language == QLatin1String("de-DE"))
-                aliceShown += shown == QLatin1String("private") ? 1 : 0;
-            if (report.language == QLatin1String("fr-FR")) {
-                ++anonShown;
-                if (shown != QLatin1String("denied"))
-                    wrong << QStringLiteral("the link file without a user was shown \"%1\"").arg(shown);
-            }
+            if (report.language == QLatin1String("fr-FR") && shown != QLatin1String("denied"))
+                wrong << QStringLiteral("the link file without a user was shown \"%1\"").arg(shown);
         }
         int anonAsked = 0;
         for (const Site::Request &request : std::as_const(site.requests)) {
